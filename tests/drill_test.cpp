@@ -1,0 +1,358 @@
+#include "Drill.h"
+#include "MemoryBoard.h"
+#include "Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using drill::Drill;
+using drill::MemoryBoard;
+
+namespace {
+
+std::vector<std::string> AllControls()
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 21; ++i)
+        names.push_back("Label" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i)
+        names.push_back("Edit" + std::to_string(i));
+    for (int i = 1; i <= 9; ++i)
+        names.push_back("Button" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i)
+        names.push_back("Memo" + std::to_string(i));
+    return names;
+}
+
+std::map<std::string, std::string> Snapshot(const drill::Board &board)
+{
+    std::map<std::string, std::string> texts;
+    for (const std::string &name : AllControls())
+        texts[name] = board.ReadText(name);
+    return texts;
+}
+
+// Draws a scripted value and records what each draw asked for.
+class ScriptedRandom final : public drill::RandomSource
+{
+public:
+    explicit ScriptedRandom(std::function<int(int index, int n)> script)
+        : script(std::move(script))
+    {
+    }
+
+    void Seed() override { ++seeds; }
+    int Draw(int n) override
+    {
+        ranges.push_back(n);
+        return script(static_cast<int>(ranges.size()) - 1, n);
+    }
+
+    int seeds = 0;
+    std::vector<int> ranges;
+
+private:
+    std::function<int(int, int)> script;
+};
+
+ScriptedRandom ZeroRandom()
+{
+    return ScriptedRandom([](int, int) { return 0; });
+}
+
+const std::vector<std::string> ExerciseLabels{"Label5", "Label6", "Label7", "Label8", "Label11",
+                                              "Label12", "Label13", "Label14", "Label18"};
+
+void SetAllMarks(drill::Board &board, std::string_view mark)
+{
+    for (const std::string_view button : drill::MarkButtons)
+        board.ReplaceText(button, std::string(mark));
+}
+
+TEST(BoardTest, startsWithLayoutTexts)
+{
+    const MemoryBoard board;
+    EXPECT_EQ(board.ReadText("Label19"), "Label19");
+    EXPECT_EQ(board.ReadText("Label20"), "Label20");
+    EXPECT_EQ(board.ReadText("Label21"), "1");
+    EXPECT_EQ(board.ReadText("Label1"), "16 - > 8");
+    EXPECT_EQ(board.ReadText("Button9"), "Далее");
+    for (const std::string_view button : drill::MarkButtons)
+        EXPECT_EQ(board.ReadText(button), "None") << button;
+    for (const char *box : {"Edit1", "Edit8", "Memo1", "Memo4"})
+        EXPECT_EQ(board.ReadText(box), "") << box;
+}
+
+TEST(BoardTest, readsBackExactlyWhatWasWritten)
+{
+    MemoryBoard board;
+    for (const std::string &text :
+         std::vector<std::string>{"", "0", "Далее", std::string("a\0b", 3), std::string(100000, '1')}) {
+        board.ReplaceText("Label19", text);
+        EXPECT_EQ(board.ReadText("Label19"), text);
+    }
+}
+
+TEST(DealTest, formCreateDealsLevelOneLengthsInEachBase)
+{
+    MemoryBoard board;
+    drill::EngineRandom random;
+    Drill drill(board, random);
+    EXPECT_EQ(drill.DigitCount(), 0);
+    drill.FormCreate();
+    EXPECT_EQ(drill.DigitCount(), 5);
+    for (const drill::Row &row : drill::Rows) {
+        const std::string text = board.ReadText(row.exercise);
+        EXPECT_EQ(text.size(), 5u * row.lengthFactor) << row.exercise;
+        EXPECT_EQ(text.find_first_not_of(drill::Digits.substr(0, row.base)), std::string::npos)
+            << row.exercise << " " << text;
+    }
+}
+
+TEST(DealTest, drawsPassByPassInRowOrderLeftmostFirst)
+{
+    MemoryBoard board;
+    ScriptedRandom random([](int index, int n) { return index % n; });
+    Drill drill(board, random);
+    drill.FormCreate();
+
+    std::vector<int> expectedRanges;
+    std::map<std::string, std::string> expectedTexts;
+    const auto draw = [&](const std::string &label, int n) {
+        expectedTexts[label] += drill::Digits[expectedRanges.size() % n];
+        expectedRanges.push_back(n);
+    };
+    for (int pass = 0; pass < 5; ++pass) {
+        for (const auto &[label, n] : {std::pair{"Label5", 16}, {"Label6", 16}, {"Label7", 8},
+                                       {"Label8", 8}, {"Label11", 10}, {"Label12", 10}})
+            draw(label, n);
+    }
+    for (int pass = 0; pass < 15; ++pass) {
+        for (const char *label : {"Label13", "Label14", "Label18"})
+            draw(label, 2);
+    }
+    EXPECT_EQ(random.ranges, expectedRanges);
+    for (const auto &[label, text] : expectedTexts)
+        EXPECT_EQ(board.ReadText(label), text) << label;
+    EXPECT_EQ(random.seeds, 1);
+}
+
+TEST(DealTest, zeroSourceDealsOnlyZeros)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    for (const drill::Row &row : drill::Rows)
+        EXPECT_EQ(board.ReadText(row.exercise), std::string(5u * row.lengthFactor, '0'));
+}
+
+TEST(DealTest, sameSeedDealsSameExercises)
+{
+    const auto dealWithSeed = [](std::uint64_t seed) {
+        MemoryBoard board;
+        drill::EngineRandom random(seed);
+        Drill drill(board, random);
+        drill.FormCreate();
+        return Snapshot(board);
+    };
+    EXPECT_EQ(dealWithSeed(42), dealWithSeed(42));
+    EXPECT_NE(dealWithSeed(42), dealWithSeed(43));
+}
+
+TEST(DealTest, changesOnlyTheExerciseLabels)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    for (const char *box : {"Edit1", "Edit5", "Memo2"})
+        board.ReplaceText(box, "typed");
+    board.ReplaceText("Button3", "OK");
+    board.ReplaceText("Label19", "101");
+    auto expected = Snapshot(board);
+    drill.FormCreate();
+    for (const std::string &label : ExerciseLabels)
+        expected[label] = board.ReadText(label);
+    EXPECT_EQ(Snapshot(board), expected);
+}
+
+struct CheckCase
+{
+    const char *name;
+    void (Drill::*click)();
+    std::string exercise;
+    std::string answer;
+    std::string exerciseBits;
+    std::string answerBits;
+    bool agreed;
+};
+
+class CheckTest : public testing::TestWithParam<CheckCase>
+{
+};
+
+const drill::Row &RowOfClick(void (Drill::*click)())
+{
+    // Each button's check reads the row that owns the button.
+    static const std::vector<std::pair<void (Drill::*)(), std::string_view>> buttons{
+        {&Drill::Button1Click, "Button1"}, {&Drill::Button2Click, "Button2"},
+        {&Drill::Button3Click, "Button3"}, {&Drill::Button4Click, "Button4"},
+        {&Drill::Button5Click, "Button5"}, {&Drill::Button6Click, "Button6"},
+        {&Drill::Button7Click, "Button7"}, {&Drill::Button8Click, "Button8"}};
+    const std::string_view button =
+        std::find_if(buttons.begin(), buttons.end(), [&](const auto &b) { return b.first == click; })->second;
+    return *std::find_if(drill::Rows.begin(), drill::Rows.end(),
+                         [&](const drill::Row &row) { return row.button == button; });
+}
+
+TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
+{
+    const CheckCase &check = GetParam();
+    const drill::Row &row = RowOfClick(check.click);
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    board.ReplaceText(row.exercise, check.exercise);
+    board.ReplaceText(row.answer, check.answer);
+    auto expected = Snapshot(board);
+    expected["Label19"] = check.exerciseBits;
+    expected["Label20"] = check.answerBits;
+    if (check.agreed)
+        expected[std::string(row.button)] = "OK";
+
+    (drill.*check.click)();
+
+    EXPECT_EQ(Snapshot(board), expected);
+}
+
+#define ROW(n) &Drill::Button##n##Click
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckTest, testing::Values(
+    CheckCase{"row1Right", ROW(1), "0001f", "37", "11111", "11111", true},
+    CheckCase{"row1RightWithLeadingZeros", ROW(1), "0001f", "0037", "11111", "11111", true},
+    CheckCase{"row1ZeroExercise", ROW(1), "00000", "0", "0", "0", true},
+    CheckCase{"row1Empty", ROW(1), "0001f", "", "11111", "", false},
+    CheckCase{"row1Wrong", ROW(1), "0001f", "36", "11111", "11110", false},
+    CheckCase{"row1HexCopyRejected", ROW(1), "0001f", "1f", "11111", "1f", false},
+    CheckCase{"row2Decimal", ROW(2), "0a3c1", "41921", "1010001111000001", "1010001111000001", true},
+    CheckCase{"row2HexCopyRejected", ROW(2), "0a3c1", "a3c1", "1010001111000001", "a3c1", false},
+    CheckCase{"row3Decimal", ROW(3), "00017", "15", "1111", "1111", true},
+    CheckCase{"row3PrefixRejected", ROW(3), "00017", "0x0f", "1111", "0x0f", false},
+    CheckCase{"row4UpperCaseHex", ROW(4), "00377", "FF", "11111111", "11111111", true},
+    CheckCase{"row4BlanksIgnored", ROW(4), "07777", " f ff", "111111111111", "111111111111", true},
+    CheckCase{"row5OnButton6", ROW(6), "00255", "ff", "11111111", "11111111", true},
+    CheckCase{"row5SignRejected", ROW(6), "00255", "-ff", "11111111", "-11111111", false},
+    CheckCase{"row6OnButton5", ROW(5), "00255", "377", "11111111", "11111111", true},
+    CheckCase{"row6CyrillicRejected", ROW(5), "00008", "1\xD0\xB0", "1000", "1\xD0\xB0", false},
+    CheckCase{"row7Hex", ROW(7), "000000000011111", "1f", "11111", "11111", true},
+    CheckCase{"row7Wrong", ROW(7), "000000000011111", "1e", "11111", "11110", false},
+    CheckCase{"row8Decimal", ROW(8), "100000000000000", "16384", "100000000000000", "100000000000000", true},
+    CheckCase{"row8Blank", ROW(8), "000000000000000", " ", "0", "", false}),
+    [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+#undef ROW
+
+TEST(CheckTest, wrongAnswerKeepsMark)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    board.ReplaceText("Label5", "0001f");
+    board.ReplaceText("Edit1", "37");
+    drill.Button1Click();
+    board.ReplaceText("Edit1", "7");
+    drill.Button1Click();
+    EXPECT_EQ(board.ReadText("Button1"), "OK");
+    EXPECT_EQ(board.ReadText("Label19"), "11111");
+    EXPECT_EQ(board.ReadText("Label20"), "111");
+}
+
+struct RefusalCase
+{
+    const char *name;
+    std::string control;
+    std::string text;
+};
+
+class AdvanceRefusalTest : public testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(AdvanceRefusalTest, changesNothingUnlessAllMarksReadOk)
+{
+    MemoryBoard board;
+    drill::EngineRandom random(7);
+    Drill drill(board, random);
+    drill.FormCreate();
+    SetAllMarks(board, "OK");
+    board.ReplaceText(GetParam().control, GetParam().text);
+    const auto before = Snapshot(board);
+    drill.Button9Click();
+    EXPECT_EQ(Snapshot(board), before);
+    EXPECT_EQ(drill.DigitCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, AdvanceRefusalTest, testing::Values(
+    RefusalCase{"firstRowNone", "Button1", "None"},
+    RefusalCase{"secondRowNone", "Button2", "None"},
+    RefusalCase{"thirdRowNone", "Button3", "None"},
+    RefusalCase{"fourthRowNone", "Button4", "None"},
+    RefusalCase{"sixthRowNone", "Button5", "None"},
+    RefusalCase{"fifthRowNone", "Button6", "None"},
+    RefusalCase{"seventhRowNone", "Button7", "None"},
+    RefusalCase{"eighthRowNone", "Button8", "None"},
+    RefusalCase{"lowerCaseOk", "Button4", "ok"},
+    RefusalCase{"okWithTrailingBlank", "Button8", "OK "},
+    RefusalCase{"levelWhoseDigitCountWouldOverflow", "Label21", "429496729"}),
+    [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+
+TEST(AdvanceTest, raisesLevelClearsMarksAndDealsLonger)
+{
+    MemoryBoard board;
+    ScriptedRandom random([](int index, int n) { return (index * 7) % n; });
+    Drill drill(board, random);
+    drill.FormCreate();
+    board.ReplaceText("Edit1", "37");
+    board.ReplaceText("Label19", "11111");
+    board.ReplaceText("Label20", "11111");
+    SetAllMarks(board, "OK");
+    auto expected = Snapshot(board);
+
+    drill.Button9Click();
+
+    EXPECT_EQ(random.seeds, 1);
+    EXPECT_EQ(drill.DigitCount(), 10);
+    expected["Label21"] = "2";
+    for (const std::string_view button : drill::MarkButtons)
+        expected[std::string(button)] = "None";
+    for (const drill::Row &row : drill::Rows) {
+        const std::string text = board.ReadText(row.exercise);
+        EXPECT_EQ(text.size(), 10u * row.lengthFactor) << row.exercise;
+        expected[std::string(row.exercise)] = text;
+    }
+    EXPECT_EQ(Snapshot(board), expected);
+}
+
+TEST(AdvanceTest, levelCountsUpOneAtATime)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    for (int level = 2; level <= 5; ++level) {
+        SetAllMarks(board, "OK");
+        drill.Button9Click();
+        EXPECT_EQ(board.ReadText("Label21"), std::to_string(level));
+        EXPECT_EQ(drill.DigitCount(), 5 * level);
+        EXPECT_EQ(board.ReadText("Label18"), std::string(15u * level, '0'));
+    }
+}
+
+} // namespace
