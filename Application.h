@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+class QEvent;
+class QObject;
+
+// Shows the message of any exception that escapes an event handler and lets
+// the event loop go on.
+class Application final : public QApplication
+{
+    Q_OBJECT
+
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,137 @@
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace {
+
+constexpr QPoint OuterPosition(190, 105);
+constexpr QSize OuterSize(700, 517);
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+    , session(*this, randomSource)
+{
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    ui.setupUi(this);
+    // Designer files hold point sizes only; the layout was drawn in pixels.
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    QFont levelFont = windowFont;
+    levelFont.setPixelSize(32);
+    ui.Label21->setFont(levelFont);
+    move(OuterPosition);
+
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        controls.emplace(child->objectName().toStdString(), Control{child, false, nullptr, {}});
+        if (auto *label = qobject_cast<QLabel *>(child))
+            label->adjustSize();
+    }
+    for (const drill::Row &row : drill::Rows) {
+        Control &exercise = controls.at(std::string(row.exercise));
+        exercise.exercise = true;
+        if (row.answer.empty())
+            continue;
+        const QString caption = ToQString(row.caption);
+        auto *box = static_cast<QLineEdit *>(controls.at(std::string(row.answer)).widget);
+        auto *button = static_cast<QPushButton *>(controls.at(std::string(row.button)).widget);
+        exercise.answerBox = box;
+        box->setAccessibleName(caption);
+        controls.at(std::string(row.button)).markPrefix = caption + QStringLiteral(": ");
+        button->setAccessibleName(caption + QStringLiteral(": ") + button->text());
+        connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
+    }
+
+    connect(ui.Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
+    connect(ui.Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
+    connect(ui.Button3, &QAbstractButton::clicked, this, &TForm1::Button3Click);
+    connect(ui.Button4, &QAbstractButton::clicked, this, &TForm1::Button4Click);
+    connect(ui.Button5, &QAbstractButton::clicked, this, &TForm1::Button5Click);
+    connect(ui.Button6, &QAbstractButton::clicked, this, &TForm1::Button6Click);
+    connect(ui.Button7, &QAbstractButton::clicked, this, &TForm1::Button7Click);
+    connect(ui.Button8, &QAbstractButton::clicked, this, &TForm1::Button8Click);
+    connect(ui.Button9, &QAbstractButton::clicked, this, &TForm1::Button9Click);
+
+    FormCreate();
+}
+
+std::string TForm1::ReadText(std::string_view control) const
+{
+    const auto found = controls.find(control);
+    if (found == controls.end())
+        return {};
+    QWidget *widget = found->second.widget;
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text().toStdString();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text().toStdString();
+    if (auto *box = qobject_cast<QLineEdit *>(widget))
+        return box->text().toStdString();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+        return memo->toPlainText().toStdString();
+    return {};
+}
+
+void TForm1::ReplaceText(std::string_view control, std::string text)
+{
+    const auto found = controls.find(control);
+    if (found == controls.end())
+        return;
+    const Control &target = found->second;
+    const QString value = ToQString(text);
+    if (auto *label = qobject_cast<QLabel *>(target.widget)) {
+        label->setText(value);
+        label->adjustSize();
+        if (target.exercise)
+            label->setToolTip(value);
+        if (target.answerBox)
+            target.answerBox->setAccessibleDescription(value);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(target.widget)) {
+        button->setText(value);
+        if (!target.markPrefix.isEmpty())
+            button->setAccessibleName(target.markPrefix + value);
+    } else if (auto *box = qobject_cast<QLineEdit *>(target.widget)) {
+        box->setText(value);
+    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(target.widget)) {
+        memo->setPlainText(value);
+    }
+}
+
+// The layout gives the window's outer size; where the window system adds a
+// frame, the frame comes out of the client area.
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (fittedToFrame || !windowHandle())
+        return;
+    fittedToFrame = true;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull())
+        resize(OuterSize.shrunkBy(frame));
+}
+
+void TForm1::FormCreate() { session.FormCreate(); }
+void TForm1::Button1Click() { session.Button1Click(); }
+void TForm1::Button2Click() { session.Button2Click(); }
+void TForm1::Button3Click() { session.Button3Click(); }
+void TForm1::Button4Click() { session.Button4Click(); }
+void TForm1::Button5Click() { session.Button5Click(); }
+void TForm1::Button6Click() { session.Button6Click(); }
+void TForm1::Button7Click() { session.Button7Click(); }
+void TForm1::Button8Click() { session.Button8Click(); }
+void TForm1::Button9Click() { session.Button9Click(); }

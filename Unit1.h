@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Board.h"
+#include "Drill.h"
+#include "Random.h"
+#include "ui_Unit1.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+class QLineEdit;
+class QShowEvent;
+
+// The program's one window. It is the drill's board: the drill reads and
+// replaces the texts of its controls by their object names.
+class TForm1 final : public QWidget, public drill::Board
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    std::string ReadText(std::string_view control) const override;
+    void ReplaceText(std::string_view control, std::string text) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // What a replaced text must also update, so that tooltips and screen
+    // readers follow the exercises and the marks.
+    struct Control
+    {
+        QWidget *widget = nullptr;
+        bool exercise = false;
+        QLineEdit *answerBox = nullptr;
+        QString markPrefix;
+    };
+
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+
+    Ui::TForm1 ui;
+    std::map<std::string, Control, std::less<>> controls;
+    drill::EngineRandom randomSource;
+    drill::Drill session;
+    bool fittedToFrame = false;
+};

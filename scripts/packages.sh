@@ -1,0 +1,23 @@
+# Sourced by run.sh and test.sh: the Debian packages each one needs, and the
+# step that installs whichever of them are missing.
+
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-liberation fonts-dejavu-core)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libgmp-dev xvfb xdotool
+               clang libclang-rt-14-dev)
+
+ensure_packages() {
+    local installed missing=()
+    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null || true)
+    for package in "$@"; do
+        grep -qx "$package installed" <<<"$installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages; install them with:" >&2
+        echo "sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing ${missing[*]}" >&2
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}

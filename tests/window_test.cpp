@@ -1,0 +1,437 @@
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmpxx.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Placement
+{
+    const char *name;
+    const char *className;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// In creation order: later controls lie above earlier ones.
+constexpr std::array<Placement, 42> Layout{{
+    {"Label1", "QLabel", 24, 16, 36, 13},
+    {"Label2", "QLabel", 24, 136, 36, 13},
+    {"Label3", "QLabel", 24, 96, 36, 13},
+    {"Label4", "QLabel", 24, 56, 42, 13},
+    {"Label5", "QLabel", 80, 16, 32, 13},
+    {"Label6", "QLabel", 80, 56, 32, 13},
+    {"Label7", "QLabel", 80, 96, 32, 13},
+    {"Label8", "QLabel", 80, 136, 32, 13},
+    {"Label9", "QLabel", 24, 176, 42, 13},
+    {"Label10", "QLabel", 24, 216, 36, 13},
+    {"Label11", "QLabel", 80, 176, 32, 13},
+    {"Label12", "QLabel", 80, 216, 32, 13},
+    {"Label13", "QLabel", 56, 256, 32, 13},
+    {"Label14", "QLabel", 56, 304, 32, 13},
+    {"Label15", "QLabel", 8, 256, 36, 13},
+    {"Label16", "QLabel", 8, 304, 36, 13},
+    {"Label17", "QLabel", 8, 352, 30, 13},
+    {"Label18", "QLabel", 56, 352, 32, 13},
+    {"Label19", "QLabel", 584, 400, 38, 13},
+    {"Label20", "QLabel", 584, 424, 38, 13},
+    {"Label21", "QLabel", 624, 368, 16, 37},
+    {"Edit1", "QLineEdit", 264, 14, 337, 21},
+    {"Edit2", "QLineEdit", 264, 54, 337, 21},
+    {"Edit3", "QLineEdit", 264, 94, 337, 21},
+    {"Edit4", "QLineEdit", 264, 134, 337, 21},
+    {"Button1", "QPushButton", 608, 12, 75, 25},
+    {"Button2", "QPushButton", 608, 52, 75, 25},
+    {"Button3", "QPushButton", 608, 92, 75, 25},
+    {"Button4", "QPushButton", 608, 132, 75, 25},
+    {"Button5", "QPushButton", 608, 212, 75, 25},
+    {"Button6", "QPushButton", 608, 172, 75, 25},
+    {"Edit5", "QLineEdit", 8, 278, 593, 21},
+    {"Button7", "QPushButton", 608, 276, 75, 25},
+    {"Button8", "QPushButton", 609, 324, 75, 25},
+    {"Edit6", "QLineEdit", 8, 326, 593, 21},
+    {"Edit7", "QLineEdit", 264, 174, 337, 21},
+    {"Edit8", "QLineEdit", 264, 214, 337, 21},
+    {"Memo1", "QPlainTextEdit", 40, 368, 185, 89},
+    {"Memo2", "QPlainTextEdit", 232, 376, 57, 89},
+    {"Memo3", "QPlainTextEdit", 336, 376, 185, 89},
+    {"Memo4", "QPlainTextEdit", 528, 376, 57, 89},
+    {"Button9", "QPushButton", 600, 448, 75, 25},
+}};
+
+struct RowOfWindow
+{
+    const char *caption;
+    const char *exercise;
+    int from;
+    const char *answer;
+    int to;
+    const char *button;
+};
+
+constexpr std::array<RowOfWindow, 8> CheckedRows{{
+    {"16 - > 8", "Label5", 16, "Edit1", 8, "Button1"},
+    {"16 - > 10", "Label6", 16, "Edit2", 10, "Button2"},
+    {"8 - > 10", "Label7", 8, "Edit3", 10, "Button3"},
+    {"8 - > 16", "Label8", 8, "Edit4", 16, "Button4"},
+    {"10 - > 16", "Label11", 10, "Edit7", 16, "Button6"},
+    {"10 - > 8", "Label12", 10, "Edit8", 8, "Button5"},
+    {"2 - > 16", "Label13", 2, "Edit5", 16, "Button7"},
+    {"2 - > 10", "Label14", 2, "Edit6", 10, "Button8"},
+}};
+
+enum class Answer { Right, Wrong, Empty };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithDealtExercisesAndLayoutTexts();
+    void placesEveryControl_data();
+    void placesEveryControl();
+    void checksAnswerTypedIntoRow_data();
+    void checksAnswerTypedIntoRow();
+    void wrongAnswerKeepsMark();
+    void wholeLevelAdvancesWithNext();
+    void nextRefusedWhileARowIsNone_data();
+    void nextRefusedWhileARowIsNone();
+    void exerciseLabelGrowsWithItsText();
+    void tabVisitsControlsInLayoutOrder();
+    void labelsShowAnswersAsTyped();
+    void typingChangesOnlyTheTypedBox_data();
+    void typingChangesOnlyTheTypedBox();
+    void rowsTellScreenReadersTheirExerciseAndMark();
+    void answerBoxTakesAnswersLongerThanLineEditDefault();
+
+private:
+    template<class T = QWidget>
+    T *control(const char *name) const
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    std::map<std::string, std::string> snapshot() const;
+    QString rightAnswer(const RowOfWindow &row, int offset = 0) const;
+    QString bitsOf(const RowOfWindow &row, int offset = 0) const;
+    void answer(const RowOfWindow &row, const QString &text);
+
+    std::unique_ptr<TForm1> form;
+};
+
+void WindowTest::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void WindowTest::cleanup()
+{
+    form.reset();
+}
+
+std::map<std::string, std::string> WindowTest::snapshot() const
+{
+    std::map<std::string, std::string> texts;
+    for (const Placement &placement : Layout)
+        texts[placement.name] = form->ReadText(placement.name);
+    return texts;
+}
+
+// GMP converts the dealt exercise on its own, independently of the drill.
+QString WindowTest::rightAnswer(const RowOfWindow &row, int offset) const
+{
+    const mpz_class value = mpz_class(control<QLabel>(row.exercise)->text().toStdString(), row.from) + offset;
+    return QString::fromStdString(value.get_str(row.to));
+}
+
+QString WindowTest::bitsOf(const RowOfWindow &row, int offset) const
+{
+    const mpz_class value = mpz_class(control<QLabel>(row.exercise)->text().toStdString(), row.from) + offset;
+    return QString::fromStdString(value.get_str(2));
+}
+
+void WindowTest::answer(const RowOfWindow &row, const QString &text)
+{
+    auto *box = control<QLineEdit>(row.answer);
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::mouseClick(control(row.button), Qt::LeftButton);
+}
+
+void WindowTest::startsWithDealtExercisesAndLayoutTexts()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Системы счисления"));
+    QCOMPARE(form->frameGeometry(), QRect(190, 105, 700, 517));
+    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(control("Label21")->font().pixelSize(), 32);
+
+    const std::map<QString, QString> captions{
+        {"Label1", "16 - > 8"}, {"Label4", "16 - > 10"}, {"Label3", "8 - > 10"}, {"Label2", "8 - > 16"},
+        {"Label9", "10 - > 16"}, {"Label10", "10 - > 8"}, {"Label15", "2 - > 16"}, {"Label16", "2 - > 10"},
+        {"Label17", "2 - > 8"}, {"Label19", "Label19"}, {"Label20", "Label20"}, {"Label21", "1"}};
+    for (const auto &[name, text] : captions)
+        QCOMPARE(form->findChild<QLabel *>(name)->text(), text);
+    for (const char *button : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"})
+        QCOMPARE(control<QPushButton>(button)->text(), QStringLiteral("None"));
+    QCOMPARE(control<QPushButton>("Button9")->text(), QStringLiteral("Далее"));
+    for (QLineEdit *box : form->findChildren<QLineEdit *>())
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+    for (QPlainTextEdit *memo : form->findChildren<QPlainTextEdit *>())
+        QVERIFY2(memo->toPlainText().isEmpty(), qPrintable(memo->objectName()));
+
+    const std::map<QString, std::pair<QString, int>> exercises{
+        {"Label5", {"0123456789abcdef", 5}}, {"Label6", {"0123456789abcdef", 5}},
+        {"Label7", {"01234567", 5}}, {"Label8", {"01234567", 5}},
+        {"Label11", {"0123456789", 5}}, {"Label12", {"0123456789", 5}},
+        {"Label13", {"01", 15}}, {"Label14", {"01", 15}}, {"Label18", {"01", 15}}};
+    for (const auto &[name, digits] : exercises) {
+        const QString text = form->findChild<QLabel *>(name)->text();
+        QCOMPARE(text.size(), digits.second);
+        for (const QChar c : text)
+            QVERIFY2(digits.first.contains(c), qPrintable(name + ": " + text));
+    }
+}
+
+void WindowTest::placesEveryControl_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < static_cast<int>(Layout.size()); ++i)
+        QTest::newRow(Layout[i].name) << i;
+}
+
+void WindowTest::placesEveryControl()
+{
+    QFETCH(int, index);
+    const Placement &placement = Layout[index];
+    QWidget *widget = control(placement.name);
+    QCOMPARE(widget->metaObject()->className(), placement.className);
+    QCOMPARE(widget->pos(), QPoint(placement.left, placement.top));
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        // Labels size themselves to their text, which a substitute font sets.
+        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    } else {
+        QCOMPARE(widget->size(), QSize(placement.width, placement.height));
+    }
+    QCOMPARE(form->children().indexOf(widget), index);
+}
+
+void WindowTest::checksAnswerTypedIntoRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Answer>("kind");
+    QTest::addColumn<bool>("byReturn");
+    for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row) {
+        const QByteArray name = CheckedRows[row].caption;
+        QTest::newRow(name + " right, clicked") << row << Answer::Right << false;
+        QTest::newRow(name + " right, Return") << row << Answer::Right << true;
+        QTest::newRow(name + " wrong") << row << Answer::Wrong << (row % 2 == 0);
+        QTest::newRow(name + " empty") << row << Answer::Empty << (row % 2 == 1);
+    }
+}
+
+void WindowTest::checksAnswerTypedIntoRow()
+{
+    QFETCH(int, row);
+    QFETCH(Answer, kind);
+    QFETCH(bool, byReturn);
+    const RowOfWindow &checked = CheckedRows[row];
+    const int offset = kind == Answer::Wrong ? 1 : 0;
+    const QString typed = kind == Answer::Empty ? QString() : rightAnswer(checked, offset);
+    auto expected = snapshot();
+    expected["Label19"] = bitsOf(checked).toStdString();
+    expected["Label20"] = kind == Answer::Empty ? std::string() : bitsOf(checked, offset).toStdString();
+    expected[checked.answer] = typed.toStdString();
+    if (kind == Answer::Right)
+        expected[checked.button] = "OK";
+
+    auto *box = control<QLineEdit>(checked.answer);
+    QTest::keyClicks(box, typed);
+    if (byReturn)
+        QTest::keyClick(box, Qt::Key_Return);
+    else
+        QTest::mouseClick(control(checked.button), Qt::LeftButton);
+
+    QCOMPARE(snapshot(), expected);
+}
+
+void WindowTest::wrongAnswerKeepsMark()
+{
+    const RowOfWindow &row = CheckedRows[1];
+    answer(row, rightAnswer(row));
+    answer(row, rightAnswer(row, 1));
+    QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("OK"));
+    QCOMPARE(control<QLabel>("Label19")->text(), bitsOf(row));
+    QCOMPARE(control<QLabel>("Label20")->text(), bitsOf(row, 1));
+}
+
+void WindowTest::wholeLevelAdvancesWithNext()
+{
+    for (const RowOfWindow &row : CheckedRows)
+        answer(row, rightAnswer(row));
+    for (const RowOfWindow &row : CheckedRows)
+        QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("OK"));
+    auto expected = snapshot();
+
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+
+    QCOMPARE(control<QLabel>("Label21")->text(), QStringLiteral("2"));
+    expected["Label21"] = std::string(1, '2');
+    for (const RowOfWindow &row : CheckedRows)
+        expected[row.button] = "None";
+    for (const auto &[exercise, length] : {std::pair{"Label5", 10}, {"Label6", 10}, {"Label7", 10},
+                                           {"Label8", 10}, {"Label11", 10}, {"Label12", 10},
+                                           {"Label13", 30}, {"Label14", 30}, {"Label18", 30}}) {
+        const QString text = control<QLabel>(exercise)->text();
+        QCOMPARE(text.size(), length);
+        expected[exercise] = text.toStdString();
+    }
+    QCOMPARE(snapshot(), expected);
+
+    // The next level is played the same way.
+    for (const RowOfWindow &row : CheckedRows)
+        answer(row, rightAnswer(row));
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>("Label21")->text(), QStringLiteral("3"));
+    QCOMPARE(control<QLabel>("Label5")->text().size(), 15);
+}
+
+void WindowTest::nextRefusedWhileARowIsNone_data()
+{
+    QTest::addColumn<int>("unanswered");
+    for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row)
+        QTest::newRow(CheckedRows[row].caption) << row;
+}
+
+void WindowTest::nextRefusedWhileARowIsNone()
+{
+    QFETCH(int, unanswered);
+    for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row) {
+        if (row != unanswered)
+            answer(CheckedRows[row], rightAnswer(CheckedRows[row]));
+    }
+    const auto before = snapshot();
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(snapshot(), before);
+}
+
+void WindowTest::exerciseLabelGrowsWithItsText()
+{
+    auto *label = control<QLabel>("Label13");
+    const QRect before = label->geometry();
+    for (const RowOfWindow &row : CheckedRows)
+        answer(row, rightAnswer(row));
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(label->pos(), before.topLeft());
+    QVERIFY2(label->width() > before.width() * 3 / 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before.width()).arg(label->width())));
+    QCOMPARE(label->size(), label->sizeHint());
+}
+
+void WindowTest::tabVisitsControlsInLayoutOrder()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    control("Edit1")->setFocus();
+    QStringList visited;
+    for (int step = 0; step < 22; ++step) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QStringList expected{"Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Button4",
+                               "Button5", "Button6", "Edit5", "Button7", "Button8", "Edit6", "Edit7", "Edit8",
+                               "Memo1", "Memo2", "Memo3", "Memo4", "Button9", "Edit1"};
+    QCOMPARE(visited, expected);
+    QVERIFY(control<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+}
+
+void WindowTest::labelsShowAnswersAsTyped()
+{
+    answer(CheckedRows[0], QStringLiteral("<b>1</b>"));
+    QCOMPARE(control<QLabel>("Label20")->text(), QStringLiteral("<b>001</b>"));
+    QCOMPARE(control<QLabel>("Label20")->textFormat(), Qt::PlainText);
+}
+
+void WindowTest::typingChangesOnlyTheTypedBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("answer box") << "Edit3" << "777";
+    QTest::newRow("binary answer box") << "Edit6" << "1 0 1";
+    QTest::newRow("memo") << "Memo1" << "note 1";
+    QTest::newRow("last memo") << "Memo4" << "0x1f";
+}
+
+void WindowTest::typingChangesOnlyTheTypedBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    auto expected = snapshot();
+    expected[box.toStdString()] = typed.toStdString();
+    QTest::keyClicks(form->findChild<QWidget *>(box), typed);
+    QCOMPARE(snapshot(), expected);
+}
+
+void WindowTest::rowsTellScreenReadersTheirExerciseAndMark()
+{
+    for (const RowOfWindow &row : CheckedRows) {
+        auto *exercise = control<QLabel>(row.exercise);
+        auto *box = control<QLineEdit>(row.answer);
+        auto *button = control<QPushButton>(row.button);
+        QCOMPARE(exercise->toolTip(), exercise->text());
+        QCOMPARE(box->accessibleName(), QString::fromUtf8(row.caption));
+        QCOMPARE(box->accessibleDescription(), exercise->text());
+        QCOMPARE(button->accessibleName(), QString::fromUtf8(row.caption) + QStringLiteral(": None"));
+        answer(row, rightAnswer(row));
+        QCOMPARE(button->accessibleName(), QString::fromUtf8(row.caption) + QStringLiteral(": OK"));
+    }
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    for (const RowOfWindow &row : CheckedRows) {
+        QCOMPARE(control(row.answer)->accessibleDescription(), control<QLabel>(row.exercise)->text());
+        QCOMPARE(control(row.button)->accessibleName(), QString::fromUtf8(row.caption) + QStringLiteral(": None"));
+    }
+    QCOMPARE(control("Label18")->toolTip(), control<QLabel>("Label18")->text());
+}
+
+void WindowTest::answerBoxTakesAnswersLongerThanLineEditDefault()
+{
+    const RowOfWindow &row = CheckedRows[2];
+    const QString right = rightAnswer(row);
+    const QString pasted = QString(40000 - right.size(), QLatin1Char('0')) + right;
+    QApplication::clipboard()->setText(pasted);
+    auto *box = control<QLineEdit>(row.answer);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), pasted.size());
+    QTest::mouseClick(control(row.button), Qt::LeftButton);
+    QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("OK"));
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
