@@ -27,21 +27,20 @@ TForm1::TForm1(QWidget *parent)
 {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    ui.setupUi(this);
-    // Designer files hold point sizes only; the layout was drawn in pixels.
-    QFont windowFont = font();
+    // Designer files hold point sizes only, and the layout was drawn in
+    // pixels. Set before the controls exist, the font reaches them without a
+    // round of font-change events.
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    ui.setupUi(this);
     QFont levelFont = windowFont;
     levelFont.setPixelSize(32);
     ui.Label21->setFont(levelFont);
     move(OuterPosition);
 
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         controls.emplace(child->objectName().toStdString(), Control{child, false, nullptr, {}});
-        if (auto *label = qobject_cast<QLabel *>(child))
-            label->adjustSize();
-    }
     for (const drill::Row &row : drill::Rows) {
         Control &exercise = controls.at(std::string(row.exercise));
         exercise.exercise = true;
@@ -55,6 +54,13 @@ TForm1::TForm1(QWidget *parent)
         controls.at(std::string(row.button)).markPrefix = caption + QStringLiteral(": ");
         button->setAccessibleName(caption + QStringLiteral(": ") + button->text());
         connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
+    }
+
+    // The design widths are those of the original font; the deal sizes the
+    // exercise labels.
+    for (const auto &[name, control] : controls) {
+        if (auto *label = qobject_cast<QLabel *>(control.widget); label && !control.exercise)
+            label->adjustSize();
     }
 
     connect(ui.Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);

@@ -1,0 +1,71 @@
+#include "BareForm.h"
+
+#include <algorithm>
+
+#include <QDataStream>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+std::vector<ControlDescription> DescribeControls(const QWidget &window)
+{
+    std::vector<ControlDescription> controls;
+    for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            text = label->text();
+        else if (auto *button = qobject_cast<QPushButton *>(child))
+            text = button->text();
+        controls.push_back({QString::fromLatin1(child->metaObject()->className()), child->objectName(),
+                            child->geometry(), text});
+    }
+    return controls;
+}
+
+QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const QFont &font)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << font << static_cast<qint32>(controls.size());
+    for (const ControlDescription &control : controls)
+        out << control.className << control.name << control.geometry << control.text;
+    return data.toBase64();
+}
+
+std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont &font)
+{
+    QDataStream in(QByteArray::fromBase64(encoded));
+    qint32 count = 0;
+    in >> font >> count;
+    std::vector<ControlDescription> controls(static_cast<std::size_t>(std::max(count, 0)));
+    for (ControlDescription &control : controls)
+        in >> control.className >> control.name >> control.geometry >> control.text;
+    return controls;
+}
+
+BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont &font, Labels labels)
+{
+    setFont(font);
+    resize(700, 517);
+    for (const ControlDescription &control : controls) {
+        QWidget *widget = nullptr;
+        if (control.className == QLatin1String("QLabel")) {
+            auto *label = new QLabel(control.text, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setGeometry(control.geometry);
+            if (labels == Labels::Sized)
+                label->adjustSize();
+            label->setObjectName(control.name);
+            continue;
+        } else if (control.className == QLatin1String("QPushButton")) {
+            widget = new QPushButton(control.text, this);
+        } else if (control.className == QLatin1String("QLineEdit")) {
+            widget = new QLineEdit(this);
+        } else {
+            widget = new QPlainTextEdit(this);
+        }
+        widget->setObjectName(control.name);
+        widget->setGeometry(control.geometry);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+// What a plain QWidget needs to rebuild a window's controls by hand.
+struct ControlDescription
+{
+    QString className;
+    QString name;
+    QRect geometry;
+    QString text;
+};
+
+std::vector<ControlDescription> DescribeControls(const QWidget &window);
+
+// Carries the descriptions to a fresh process, which must not build the
+// window itself to learn them.
+QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const QFont &font);
+std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont &font);
+
+// The reference the window is measured against: the same controls with the
+// same texts and places, made by hand, without a drill behind them. Sized
+// labels fit their texts, as the window's labels must.
+class BareForm final : public QWidget
+{
+public:
+    enum class Labels { Sized, AsDescribed };
+
+    BareForm(const std::vector<ControlDescription> &controls, const QFont &font, Labels labels = Labels::Sized);
+};
