@@ -14,9 +14,24 @@ namespace {
 constexpr QPoint OuterPosition(190, 105);
 constexpr QSize OuterSize(700, 517);
 
+// A label grows to the right with its text, so past a few thousand
+// characters the rest lies beyond any screen's edge; laying it out would only
+// cost time at every deal, check and repaint.
+constexpr std::size_t ShownBytes = 8192;
+
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ShownPart(std::string_view text)
+{
+    if (text.size() <= ShownBytes)
+        return ToQString(text);
+    std::size_t end = ShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return ToQString(text.substr(0, end));
 }
 
 } // namespace
@@ -39,8 +54,11 @@ TForm1::TForm1(QWidget *parent)
     ui.Label21->setFont(levelFont);
     move(OuterPosition);
 
-    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        controls.emplace(child->objectName().toStdString(), Control{child, false, nullptr, {}});
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        auto *label = qobject_cast<QLabel *>(child);
+        controls.emplace(child->objectName().toStdString(),
+                         Control{child, label ? label->text().toStdString() : std::string(), false, nullptr, {}});
+    }
     for (const drill::Row &row : drill::Rows) {
         Control &exercise = controls.at(std::string(row.exercise));
         exercise.exercise = true;
@@ -82,8 +100,8 @@ std::string TForm1::ReadText(std::string_view control) const
     if (found == controls.end())
         return {};
     QWidget *widget = found->second.widget;
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text().toStdString();
+    if (qobject_cast<QLabel *>(widget))
+        return found->second.labelText;
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
         return button->text().toStdString();
     if (auto *box = qobject_cast<QLineEdit *>(widget))
@@ -98,16 +116,20 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
     const auto found = controls.find(control);
     if (found == controls.end())
         return;
-    const Control &target = found->second;
-    const QString value = ToQString(text);
+    Control &target = found->second;
     if (auto *label = qobject_cast<QLabel *>(target.widget)) {
-        label->setText(value);
+        const QString shown = ShownPart(text);
+        target.labelText = std::move(text);
+        label->setText(shown);
         label->adjustSize();
         if (target.exercise)
-            label->setToolTip(value);
+            label->setToolTip(shown);
         if (target.answerBox)
-            target.answerBox->setAccessibleDescription(value);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(target.widget)) {
+            target.answerBox->setAccessibleDescription(shown);
+        return;
+    }
+    const QString value = ToQString(text);
+    if (auto *button = qobject_cast<QAbstractButton *>(target.widget)) {
         button->setText(value);
         if (!target.markPrefix.isEmpty())
             button->setAccessibleName(target.markPrefix + value);

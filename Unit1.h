@@ -32,10 +32,12 @@ protected:
 
 private:
     // What a replaced text must also update, so that tooltips and screen
-    // readers follow the exercises and the marks.
+    // readers follow the exercises and the marks. A label's whole text is kept
+    // here, as it may show only the part of it that a screen can hold.
     struct Control
     {
         QWidget *widget = nullptr;
+        std::string labelText;
         bool exercise = false;
         QLineEdit *answerBox = nullptr;
         QString markPrefix;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -124,6 +126,10 @@ private slots:
     void typingChangesOnlyTheTypedBox();
     void rowsTellScreenReadersTheirExerciseAndMark();
     void answerBoxTakesAnswersLongerThanLineEditDefault();
+    void hostileAnswerIsShownAndNeverMarked_data();
+    void hostileAnswerIsShownAndNeverMarked();
+    void millionCharacterAnswerIsCheckedQuickly_data();
+    void millionCharacterAnswerIsCheckedQuickly();
 
 private:
     template<class T = QWidget>
@@ -138,6 +144,7 @@ private:
     QString rightAnswer(const RowOfWindow &row, int offset = 0) const;
     QString bitsOf(const RowOfWindow &row, int offset = 0) const;
     void answer(const RowOfWindow &row, const QString &text);
+    void paste(QLineEdit *box, const QString &text);
 
     std::unique_ptr<TForm1> form;
 };
@@ -431,6 +438,113 @@ void WindowTest::answerBoxTakesAnswersLongerThanLineEditDefault()
     QCOMPARE(box->text().size(), pasted.size());
     QTest::mouseClick(control(row.button), Qt::LeftButton);
     QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("OK"));
+}
+
+void WindowTest::paste(QLineEdit *box, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void WindowTest::hostileAnswerIsShownAndNeverMarked_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("exercise");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("marked");
+
+    QTest::newRow("upper-case hexadecimal") << 3 << "05316" << "ACE" << false << "101011001110" << true;
+    QTest::newRow("Cyrillic look-alike letters") << 3 << "05316" << "асе" << true << "асе" << false;
+    QTest::newRow("blanks between digits") << 1 << "0a3c1" << " 41 921 " << false << "1010001111000001" << true;
+    QTest::newRow("tab between digits") << 5 << "00255" << "3\t77" << true << "11111111" << true;
+    QTest::newRow("plus sign") << 2 << "00017" << "+15" << false << "+15" << false;
+    QTest::newRow("minus sign") << 0 << "0001f" << "-37" << false << "-011111" << false;
+    QTest::newRow("0x prefix") << 4 << "00255" << "0xff" << false << "x11111111" << false;
+    QTest::newRow("control character") << 5 << "00255" << "\x01" "377" << true << "\x01" "011111111" << false;
+    QTest::newRow("right-to-left mark") << 7 << "000000000011111" << "\u200f" "31" << true << "\u200f" "31" << false;
+    QTest::newRow("emoji") << 6 << "000000000011111" << "1f\U0001F600" << true << "11111\U0001F600" << false;
+    QTest::newRow("markup") << 1 << "0a3c1" << "<i>41921</i>" << false << "<i>41921</i>" << false;
+}
+
+void WindowTest::hostileAnswerIsShownAndNeverMarked()
+{
+    QFETCH(int, row);
+    QFETCH(QString, exercise);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
+    const RowOfWindow &checked = CheckedRows[row];
+    form->ReplaceText(checked.exercise, exercise.toStdString());
+    auto *box = control<QLineEdit>(checked.answer);
+    if (pasted)
+        paste(box, typed);
+    else
+        QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+
+    QTest::mouseClick(control(checked.button), Qt::LeftButton);
+
+    QCOMPARE(control<QLabel>("Label19")->text(), bitsOf(checked));
+    QCOMPARE(control<QLabel>("Label20")->text(), shown);
+    QCOMPARE(control<QPushButton>(checked.button)->text(), marked ? QStringLiteral("OK") : QStringLiteral("None"));
+}
+
+void WindowTest::millionCharacterAnswerIsCheckedQuickly_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("exercise");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("marked");
+    constexpr qsizetype Length = 1'000'000;
+
+    QTest::newRow("decimal, right behind leading zeros")
+        << 1 << "0a3c1" << QString(Length - 5, u'0') + QStringLiteral("41921") << "1010001111000001" << true;
+    QTest::newRow("hexadecimal, right behind leading zeros")
+        << 3 << "05316" << QString(Length - 3, u'0') + QStringLiteral("ACE") << "101011001110" << true;
+
+    std::string digits(Length, '0');
+    std::mt19937 engine(1);
+    for (char &digit : digits)
+        digit = static_cast<char>('0' + engine() % 10);
+    digits.front() = '9';
+    QTest::newRow("decimal, a million significant digits")
+        << 2 << "00017" << QString::fromStdString(digits)
+        << QString::fromStdString(mpz_class(digits, 10).get_str(2)) << false;
+    QTest::newRow("decimal, Cyrillic letters")
+        << 7 << "000000000011111" << QString(Length, u'я') << QString(Length, u'я') << false;
+}
+
+void WindowTest::millionCharacterAnswerIsCheckedQuickly()
+{
+    QFETCH(int, row);
+    QFETCH(QString, exercise);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
+    const RowOfWindow &checked = CheckedRows[row];
+    form->ReplaceText(checked.exercise, exercise.toStdString());
+    auto *box = control<QLineEdit>(checked.answer);
+    paste(box, typed);
+    QCOMPARE(box->text(), typed);
+
+    // The window must answer again soon: the check and the repaint it causes.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(control(checked.button), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+
+    QCOMPARE(form->ReadText("Label20"), shown.toStdString());
+    // The label itself shows what a screen can hold, from the left.
+    const QString visible = control<QLabel>("Label20")->text();
+    QVERIFY(shown.startsWith(visible));
+    QVERIFY(visible.size() >= std::min<qsizetype>(shown.size(), 2000));
+    QCOMPARE(control<QPushButton>(checked.button)->text(), marked ? QStringLiteral("OK") : QStringLiteral("None"));
 }
 
 QTEST_MAIN(WindowTest)
