@@ -1,3 +1,6 @@
+// Every figure that matters here is a ratio of two costs timed in turn, in
+// the same rounds of the same process, so that a shared machine's noise falls
+// on both sides alike.
 #include "BareForm.h"
 #include "Bits.h"
 #include "Drill.h"
@@ -16,11 +19,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +41,36 @@ BareForm *bare = nullptr;
 std::vector<ControlDescription> controlDescriptions;
 QFont windowFont;
 
+using Clock = std::chrono::steady_clock;
+
+// Adds up the time of the steps it is given.
+class Stopwatch
+{
+public:
+    template<class Step>
+    void Time(Step step)
+    {
+        const auto start = Clock::now();
+        step();
+        total += Clock::now() - start;
+    }
+
+    double Seconds() const { return std::chrono::duration<double>(total).count(); }
+
+private:
+    Clock::duration total{};
+};
+
+// Reports each side's time per round and their quotient; the round's
+// manual time is the whole round.
+void Report(benchmark::State &state, const Stopwatch &measured, double referenceSeconds)
+{
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["us"] = measured.Seconds() / rounds * 1e6;
+    state.counters["reference_us"] = referenceSeconds / rounds * 1e6;
+    state.counters["ratio"] = referenceSeconds > 0 ? measured.Seconds() / referenceSeconds : 0;
+}
+
 std::string RandomDigits(std::size_t count, std::string_view alphabet, unsigned seed)
 {
     std::mt19937 engine(seed);
@@ -48,52 +81,58 @@ std::string RandomDigits(std::size_t count, std::string_view alphabet, unsigned 
     return text;
 }
 
-void ExerciseLengths(benchmark::internal::Benchmark *benchmark)
+// Expansion cost per digit: the exercise lengths of levels 1000 and 10000 in turn.
+void BM_ExpansionScaling(benchmark::State &state, drill::Expansion expand, std::string_view alphabet)
 {
-    for (const int level : Levels) {
-        benchmark->Arg(5 * level);
-        benchmark->Arg(15 * level);
+    const auto digitsPerLevel = static_cast<std::size_t>(state.range(0));
+    const std::string short_ = RandomDigits(digitsPerLevel * 1000, alphabet, 1);
+    const std::string long_ = RandomDigits(digitsPerLevel * 10000, alphabet, 2);
+    Stopwatch atLongest;
+    Stopwatch atShorter;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        atLongest.Time([&] { benchmark::DoNotOptimize(expand(long_)); });
+        atShorter.Time([&] { benchmark::DoNotOptimize(expand(short_)); });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    benchmark->Unit(benchmark::kMicrosecond);
+    Report(state, atLongest, atShorter.Seconds());
 }
+#define SCALING(name, alphabet)                                                                   \
+    BENCHMARK_CAPTURE(BM_ExpansionScaling, name, drill::name, alphabet)                          \
+        ->Arg(5)->Arg(15)->UseManualTime()->Unit(benchmark::kMicrosecond);
+SCALING(HexToBits, "0123456789abcdef")
+SCALING(OctToBits, "01234567")
+SCALING(BinToBits, "01")
+SCALING(DecToBits, "0123456789")
+#undef SCALING
 
-void PerLevel(benchmark::internal::Benchmark *benchmark)
-{
-    for (const int level : Levels)
-        benchmark->Arg(level);
-    benchmark->Unit(benchmark::kMicrosecond);
-}
-
-void BM_Expansion(benchmark::State &state, drill::Expansion expand, std::string_view alphabet)
-{
-    const std::string text = RandomDigits(static_cast<std::size_t>(state.range(0)), alphabet, 1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(expand(text));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK_CAPTURE(BM_Expansion, HexToBits, drill::HexToBits, "0123456789abcdef")->Apply(ExerciseLengths);
-BENCHMARK_CAPTURE(BM_Expansion, OctToBits, drill::OctToBits, "01234567")->Apply(ExerciseLengths);
-BENCHMARK_CAPTURE(BM_Expansion, BinToBits, drill::BinToBits, "01")->Apply(ExerciseLengths);
-BENCHMARK_CAPTURE(BM_Expansion, DecToBits, drill::DecToBits, "0123456789")->Apply(ExerciseLengths);
-
-// The same conversion as DecToBits, by GMP: decimal text in, bit string out.
-void BM_GmpDecToBits(benchmark::State &state)
+// DecToBits beside GMP doing the same: decimal text in, bit string out.
+void BM_DecToBitsBesideGmp(benchmark::State &state)
 {
     const std::string text = RandomDigits(static_cast<std::size_t>(state.range(0)), "0123456789", 1);
     void (*release)(void *, std::size_t) = nullptr;
     mp_get_memory_functions(nullptr, nullptr, &release);
     mpz_t value;
     mpz_init(value);
+    Stopwatch drill;
+    Stopwatch gmp;
     for (auto _ : state) {
-        mpz_set_str(value, text.c_str(), 10);
-        char *bits = mpz_get_str(nullptr, 2, value);
-        benchmark::DoNotOptimize(bits);
-        release(bits, std::strlen(bits) + 1);
+        const auto start = Clock::now();
+        drill.Time([&] { benchmark::DoNotOptimize(drill::DecToBits(text)); });
+        gmp.Time([&] {
+            mpz_set_str(value, text.c_str(), 10);
+            char *bits = mpz_get_str(nullptr, 2, value);
+            benchmark::DoNotOptimize(bits);
+            release(bits, std::strlen(bits) + 1);
+        });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     mpz_clear(value);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Report(state, drill, gmp.Seconds());
 }
-BENCHMARK(BM_GmpDecToBits)->Apply(ExerciseLengths);
+BENCHMARK(BM_DecToBitsBesideGmp)
+    ->Arg(5)->Arg(15)->Arg(50)->Arg(150)->Arg(500)->Arg(5000)->Arg(50000)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A level is reached the way a learner reaches it: by an advance.
 void ReachLevel(drill::Board &board, drill::Drill &drill, int level)
@@ -108,61 +147,66 @@ void ReachLevel(drill::Board &board, drill::Drill &drill, int level)
     drill.Button9Click();
 }
 
-void BM_WindowDeal(benchmark::State &state)
+template<class T = QWidget>
+T *BareControl(std::string_view name)
 {
-    drill::EngineRandom random(1);
-    drill::Drill drill(*window, random);
-    ReachLevel(*window, drill, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        drill.Deal();
+    return bare->findChild<T *>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
-BENCHMARK(BM_WindowDeal)->Apply(PerLevel);
 
-void BM_MemoryDeal(benchmark::State &state)
+// A deal on the window, beside its floor: the same deal on a board in memory
+// plus what any window must do for it, give nine labels their new texts and
+// sizes. The labels take two deals in turn, as a label given the text it
+// already holds does nothing.
+void BM_DealBesideFloor(benchmark::State &state)
 {
+    const int level = static_cast<int>(state.range(0));
+    drill::EngineRandom windowRandom(1);
+    drill::Drill onWindow(*window, windowRandom);
+    ReachLevel(*window, onWindow, level);
     drill::MemoryBoard board;
-    drill::EngineRandom random(1);
-    drill::Drill drill(board, random);
-    ReachLevel(board, drill, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        drill.Deal();
-}
-BENCHMARK(BM_MemoryDeal)->Apply(PerLevel);
+    drill::EngineRandom memoryRandom(1);
+    drill::Drill inMemory(board, memoryRandom);
+    ReachLevel(board, inMemory, level);
 
-// What any window must do for a deal: give nine labels their new texts and
-// sizes. Two deals alternate, as a label keeps an unchanged text for free.
-void BM_BareDealLabels(benchmark::State &state)
-{
-    drill::MemoryBoard board;
-    drill::EngineRandom random(1);
-    drill::Drill drill(board, random);
-    ReachLevel(board, drill, static_cast<int>(state.range(0)));
     std::vector<QLabel *> labels;
     std::array<std::vector<QString>, 2> deals;
     for (auto &deal : deals) {
-        drill.Deal();
+        inMemory.Deal();
         for (const drill::Row &row : drill::Rows)
             deal.push_back(QString::fromStdString(board.ReadText(row.exercise)));
     }
-    for (const drill::Row &row : drill::Rows)
-        labels.push_back(bare->findChild<QLabel *>(QString::fromUtf8(row.exercise.data(), row.exercise.size())));
+    for (const drill::Row &row : drill::Rows) {
+        labels.push_back(BareControl<QLabel>(row.exercise));
+        labels.back()->clear();
+    }
+
+    Stopwatch windowDeal;
+    Stopwatch memoryDeal;
+    Stopwatch bareLabels;
     std::size_t turn = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
+        windowDeal.Time([&] { onWindow.Deal(); });
+        memoryDeal.Time([&] { inMemory.Deal(); });
         const std::vector<QString> &deal = deals[turn++ % 2];
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            labels[i]->setText(deal[i]);
-            labels[i]->adjustSize();
-        }
+        bareLabels.Time([&] {
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                labels[i]->setText(deal[i]);
+                labels[i]->adjustSize();
+            }
+        });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    Report(state, windowDeal, memoryDeal.Seconds() + bareLabels.Seconds());
 }
-BENCHMARK(BM_BareDealLabels)->Apply(PerLevel);
+BENCHMARK(BM_DealBesideFloor)->ArgsProduct({{Levels.begin(), Levels.end()}})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 struct CheckTexts
 {
     std::string exercise;
     std::string answer;
-    QString exerciseBits;
-    QString answerBits;
+    QString bits;
 };
 
 constexpr std::array<void (drill::Drill::*)(), 2> RowClicks{&drill::Drill::Button1Click, &drill::Drill::Button2Click};
@@ -178,8 +222,7 @@ std::array<CheckTexts, 2> CheckAlternatives(int level, std::size_t row)
         mpz_t value;
         mpz_init_set_str(value, texts.exercise.c_str(), 16);
         std::vector<char> buffer(mpz_sizeinbase(value, 2) + 2);
-        texts.exerciseBits = QString::fromLatin1(mpz_get_str(buffer.data(), 2, value));
-        texts.answerBits = texts.exerciseBits;
+        texts.bits = QString::fromLatin1(mpz_get_str(buffer.data(), 2, value));
         buffer.resize(mpz_sizeinbase(value, AnswerBases[row]) + 2);
         texts.answer = mpz_get_str(buffer.data(), AnswerBases[row], value);
         mpz_clear(value);
@@ -187,75 +230,62 @@ std::array<CheckTexts, 2> CheckAlternatives(int level, std::size_t row)
     return alternatives;
 }
 
-using Clock = std::chrono::steady_clock;
-
-void TimeCheck(benchmark::State &state, drill::Board &board, std::size_t row)
+// A check of a row on the window, beside its floor: the same check on a
+// board in memory plus what any window must do for it, read the answer box
+// and replace the two result labels and the mark.
+void BM_CheckBesideFloor(benchmark::State &state)
 {
+    const auto row = static_cast<std::size_t>(state.range(0));
     const drill::Row &checked = drill::Rows[row];
-    const auto alternatives = CheckAlternatives(static_cast<int>(state.range(0)), row);
-    drill::EngineRandom random(1);
-    drill::Drill drill(board, random);
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        const CheckTexts &texts = alternatives[turn++ % 2];
-        board.ReplaceText(checked.exercise, texts.exercise);
-        board.ReplaceText(checked.answer, texts.answer);
-        board.ReplaceText(checked.button, std::string(drill::MarkNone));
-        const auto start = Clock::now();
-        (drill.*RowClicks[row])();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-}
-
-void BM_WindowCheck(benchmark::State &state, std::size_t row)
-{
-    TimeCheck(state, *window, row);
-}
-
-void BM_MemoryCheck(benchmark::State &state, std::size_t row)
-{
+    const auto alternatives = CheckAlternatives(static_cast<int>(state.range(1)), row);
     drill::MemoryBoard board;
-    TimeCheck(state, board, row);
-}
-
-// What any window must do for a check: read the answer box and replace the
-// two result labels and the mark.
-void BM_BareCheckWidgets(benchmark::State &state, std::size_t row)
-{
-    const drill::Row &checked = drill::Rows[row];
-    const auto alternatives = CheckAlternatives(static_cast<int>(state.range(0)), row);
-    const auto find = [](std::string_view name) {
-        return bare->findChild<QWidget *>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    };
-    auto *box = static_cast<QLineEdit *>(find(checked.answer));
-    auto *button = static_cast<QPushButton *>(find(checked.button));
-    auto *exerciseBits = static_cast<QLabel *>(find(drill::ExerciseBitsLabel));
-    auto *answerBits = static_cast<QLabel *>(find(drill::AnswerBitsLabel));
+    drill::EngineRandom random(1);
+    drill::Drill onWindow(*window, random);
+    drill::Drill inMemory(board, random);
+    auto *box = BareControl<QLineEdit>(checked.answer);
+    auto *button = BareControl<QPushButton>(checked.button);
+    auto *exerciseBits = BareControl<QLabel>(drill::ExerciseBitsLabel);
+    auto *answerBits = BareControl<QLabel>(drill::AnswerBitsLabel);
     const QString ok = QStringLiteral("OK");
     const QString none = QStringLiteral("None");
+    for (drill::Board *target : {static_cast<drill::Board *>(window), static_cast<drill::Board *>(&board)}) {
+        target->ReplaceText(drill::ExerciseBitsLabel, {});
+        target->ReplaceText(drill::AnswerBitsLabel, {});
+    }
+    exerciseBits->clear();
+    answerBits->clear();
+
+    Stopwatch windowCheck;
+    Stopwatch memoryCheck;
+    Stopwatch bareWidgets;
     std::size_t turn = 0;
     for (auto _ : state) {
         const CheckTexts &texts = alternatives[turn++ % 2];
+        const auto start = Clock::now();
+        const auto check = [&](drill::Board &target, drill::Drill &drill, Stopwatch &stopwatch) {
+            target.ReplaceText(checked.exercise, texts.exercise);
+            target.ReplaceText(checked.answer, texts.answer);
+            target.ReplaceText(checked.button, std::string(drill::MarkNone));
+            stopwatch.Time([&] { (drill.*RowClicks[row])(); });
+        };
+        check(*window, onWindow, windowCheck);
+        check(board, inMemory, memoryCheck);
         box->setText(QString::fromStdString(texts.answer));
         button->setText(none);
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(box->text());
-        exerciseBits->setText(texts.exerciseBits);
-        exerciseBits->adjustSize();
-        answerBits->setText(texts.answerBits);
-        answerBits->adjustSize();
-        button->setText(ok);
+        bareWidgets.Time([&] {
+            benchmark::DoNotOptimize(box->text());
+            exerciseBits->setText(texts.bits);
+            exerciseBits->adjustSize();
+            answerBits->setText(texts.bits);
+            answerBits->adjustSize();
+            button->setText(ok);
+        });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+    Report(state, windowCheck, memoryCheck.Seconds() + bareWidgets.Seconds());
 }
-
-#define CHECK_BENCHMARKS(row, name)                                                              \
-    BENCHMARK_CAPTURE(BM_WindowCheck, name, row)->Apply(PerLevel)->UseManualTime();             \
-    BENCHMARK_CAPTURE(BM_MemoryCheck, name, row)->Apply(PerLevel)->UseManualTime();             \
-    BENCHMARK_CAPTURE(BM_BareCheckWidgets, name, row)->Apply(PerLevel)->UseManualTime();
-CHECK_BENCHMARKS(0, row1)
-CHECK_BENCHMARKS(1, row2)
-#undef CHECK_BENCHMARKS
+BENCHMARK(BM_CheckBesideFloor)->ArgsProduct({{0, 1}, {Levels.begin(), Levels.end()}})
+    ->ArgNames({"row", "L"})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 class PaintWatch final : public QObject
 {
@@ -270,13 +300,11 @@ protected:
     }
 };
 
-template<class Make>
-void ShowUntilPainted(Make make)
+void ShowUntilPainted(QWidget &widget)
 {
-    const std::unique_ptr<QWidget> widget = make();
     PaintWatch watch;
-    widget->installEventFilter(&watch);
-    widget->show();
+    widget.installEventFilter(&watch);
+    widget.show();
     while (!watch.painted)
         QCoreApplication::processEvents();
 }
@@ -286,38 +314,36 @@ std::unique_ptr<QWidget> MakeWindow()
     return std::make_unique<TForm1>();
 }
 
-std::unique_ptr<QWidget> MakeBare()
+std::unique_ptr<QWidget> MakeBare(BareForm::Labels labels = BareForm::Labels::Sized)
 {
-    return std::make_unique<BareForm>(controlDescriptions, windowFont);
+    return std::make_unique<BareForm>(controlDescriptions, windowFont, labels);
 }
 
-void BM_StartWindow(benchmark::State &state)
+// From construction to the first paint: the window, then the bare widgets
+// with labels fitted to their texts as the window's must be; the ratio
+// against bare widgets that keep the sizes they are given is "unsized".
+void BM_StartUpBesideBare(benchmark::State &state)
 {
-    for (auto _ : state)
-        ShowUntilPainted(MakeWindow);
+    // Paints still owed to the windows that other benchmarks changed would
+    // otherwise be paid inside the first round.
+    QCoreApplication::processEvents();
+    Stopwatch windowStart;
+    Stopwatch bareStart;
+    Stopwatch unsizedStart;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        windowStart.Time([] { ShowUntilPainted(*MakeWindow()); });
+        bareStart.Time([] { ShowUntilPainted(*MakeBare()); });
+        unsizedStart.Time([] { ShowUntilPainted(*MakeBare(BareForm::Labels::AsDescribed)); });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    Report(state, windowStart, bareStart.Seconds());
+    state.counters["unsized_ratio"] = windowStart.Seconds() / unsizedStart.Seconds();
 }
-BENCHMARK(BM_StartWindow)->Unit(benchmark::kMicrosecond);
-
-void BM_StartBare(benchmark::State &state)
-{
-    for (auto _ : state)
-        ShowUntilPainted(MakeBare);
-}
-BENCHMARK(BM_StartBare)->Unit(benchmark::kMicrosecond);
-
-std::unique_ptr<QWidget> MakeBareUnsized()
-{
-    return std::make_unique<BareForm>(controlDescriptions, windowFont, BareForm::Labels::AsDescribed);
-}
-
-void BM_StartBareUnsized(benchmark::State &state)
-{
-    for (auto _ : state)
-        ShowUntilPainted(MakeBareUnsized);
-}
-BENCHMARK(BM_StartBareUnsized)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StartUpBesideBare)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 constexpr const char *PeakRssFlag = "--peak-rss=";
+constexpr const char *ControlsVariable = "NUMBER_SYSTEMS_BENCH_CONTROLS";
 
 long PeakRssOfChild(const char *kind)
 {
@@ -335,7 +361,7 @@ long PeakRssOfChild(const char *kind)
 
 // Each figure comes from a fresh process of this same program, so that both
 // carry the same libraries and differ only in the window they show.
-void BM_PeakRss(benchmark::State &state)
+void BM_PeakRssBesideBare(benchmark::State &state)
 {
     long windowKib = 0;
     long bareKib = 0;
@@ -345,29 +371,23 @@ void BM_PeakRss(benchmark::State &state)
     }
     state.counters["window_KiB"] = static_cast<double>(windowKib);
     state.counters["bare_KiB"] = static_cast<double>(bareKib);
+    state.counters["ratio"] = bareKib > 0 ? static_cast<double>(windowKib) / static_cast<double>(bareKib) : 0;
 }
-BENCHMARK(BM_PeakRss)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-constexpr const char *ControlsVariable = "NUMBER_SYSTEMS_BENCH_CONTROLS";
+BENCHMARK(BM_PeakRssBesideBare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int ReportPeakRss(const std::string &kind)
 {
     if (kind != "window")
         controlDescriptions = DecodeControls(qgetenv(ControlsVariable), windowFont);
     const std::unique_ptr<QWidget> widget = kind == "window" ? MakeWindow() : MakeBare();
-    PaintWatch watch;
-    widget->installEventFilter(&watch);
-    widget->show();
-    while (!watch.painted)
-        QCoreApplication::processEvents();
+    ShowUntilPainted(*widget);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld\n", usage.ru_maxrss);
     return 0;
 }
 
-// Collects each benchmark's median time (microseconds) and counters, to set
-// figures of the same run side by side.
+// Shows the medians of the repetitions and keeps each counter's median.
 class RatioReporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -378,24 +398,16 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
-            const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-            const double micros = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
-            if (median || !times.count(key))
-                times[key] = micros;
+            shown.push_back(run);
+            // With repetitions the median comes last and overrides the single rounds.
             for (const auto &[name, counter] : run.counters)
-                counters[key + ":" + name] = counter.value;
+                counters[run.run_name.function_name + "/" + run.run_name.args + ":" + name] = counter.value;
         }
-    }
-
-    std::optional<double> Time(const std::string &key) const
-    {
-        const auto found = times.find(key);
-        return found == times.end() ? std::nullopt : std::optional(found->second);
+        ConsoleReporter::ReportRuns(shown);
     }
 
     std::optional<double> Counter(const std::string &key) const
@@ -405,79 +417,68 @@ public:
     }
 
 private:
-    std::map<std::string, double> times;
     std::map<std::string, double> counters;
 };
 
-void PrintRatio(const std::string &figure, std::optional<double> value, double target, const char *unit = "")
+// A figure without a target is shown for comparison only.
+void PrintFigure(const std::string &figure, std::optional<double> value, std::optional<double> target,
+                 const char *unit = "")
 {
     if (!value)
         return;
-    std::printf("%-58s %10.3f%s  target <= %g%s  %s\n", figure.c_str(), *value, unit, target, unit,
-                *value <= target ? "holds" : "MISSED");
+    std::printf("%-56s %10.3f%s", figure.c_str(), *value, unit);
+    if (target)
+        std::printf("  target <= %g%s  %s", *target, unit, *value <= *target ? "holds" : "MISSED");
+    std::printf("\n");
 }
 
-std::optional<double> Quotient(std::optional<double> a, std::optional<double> b)
+void PrintFigures(const RatioReporter &report)
 {
-    if (!a || !b || *b <= 0)
-        return std::nullopt;
-    return *a / *b;
-}
-
-std::optional<double> Sum(std::optional<double> a, std::optional<double> b)
-{
-    if (!a || !b)
-        return std::nullopt;
-    return *a + *b;
-}
-
-void PrintRatios(const RatioReporter &report)
-{
-    std::printf("\nRatios measured side by side in this run (medians):\n");
+    std::printf("\nFigures of this run (medians of the repetitions):\n");
     for (const char *expansion : {"HexToBits", "OctToBits", "BinToBits", "DecToBits"}) {
-        for (const int digits : {5, 15}) {
-            const std::string base = std::string("BM_Expansion/") + expansion + "/";
-            PrintRatio(std::string(expansion) + " " + std::to_string(digits) + "L digits, L=10000 / L=1000",
-                       Quotient(report.Time(base + std::to_string(digits * 10000)),
-                                report.Time(base + std::to_string(digits * 1000))),
-                       std::string_view(expansion) == "DecToBits" ? 100.0 : 12.0);
+        // A quadratic conversion may take up to a hundred times as long.
+        const double target = std::string_view(expansion) == "DecToBits" ? 100 : 12;
+        for (const char *perLevel : {"5", "15"}) {
+            PrintFigure(std::string(expansion) + ", " + perLevel + "L digits, L=10000 / L=1000",
+                        report.Counter(std::string("BM_ExpansionScaling/") + expansion + "/" + perLevel + ":ratio"),
+                        target);
         }
     }
-    for (const int digits : {5, 15, 50, 150, 500}) {
-        PrintRatio("DecToBits / GMP, " + std::to_string(digits) + " digits",
-                   Quotient(report.Time("BM_Expansion/DecToBits/" + std::to_string(digits)),
-                            report.Time("BM_GmpDecToBits/" + std::to_string(digits))),
-                   3.0);
+    // GMP is subquadratic, so only short numbers are held to a bound.
+    for (const int digits : {5, 15, 50, 150, 500, 5000, 50000}) {
+        PrintFigure("DecToBits / GMP, " + std::to_string(digits) + " digits",
+                    report.Counter("BM_DecToBitsBesideGmp/" + std::to_string(digits) + ":ratio"),
+                    digits <= 500 ? std::optional(3.0) : std::nullopt);
     }
-    const auto decimal50k = report.Time("BM_Expansion/DecToBits/50000");
-    PrintRatio("DecToBits, 50000 digits", decimal50k ? std::optional(*decimal50k / 1000) : std::nullopt, 50.0,
-               " ms");
+    if (const auto us = report.Counter("BM_DecToBitsBesideGmp/50000:us"))
+        PrintFigure("DecToBits, 50000 digits", *us / 1000, 50, " ms");
     for (const int level : Levels) {
-        const std::string l = std::to_string(level);
-        PrintRatio("Deal on the window / floor, L=" + l,
-                   Quotient(report.Time("BM_WindowDeal/" + l),
-                            Sum(report.Time("BM_MemoryDeal/" + l), report.Time("BM_BareDealLabels/" + l))),
-                   1.2);
+        PrintFigure("Deal on the window / floor, L=" + std::to_string(level),
+                    report.Counter("BM_DealBesideFloor/" + std::to_string(level) + ":ratio"), 1.2);
     }
-    for (const char *row : {"row1", "row2"}) {
+    for (const int row : {0, 1}) {
         for (const int level : Levels) {
-            const std::string key = std::string(row) + "/" + std::to_string(level);
-            PrintRatio(std::string("Check of ") + row + " on the window / floor, L=" + std::to_string(level),
-                       Quotient(report.Time("BM_WindowCheck/" + key),
-                                Sum(report.Time("BM_MemoryCheck/" + key), report.Time("BM_BareCheckWidgets/" + key))),
-                       1.2);
+            const std::string key = "row:" + std::to_string(row) + "/L:" + std::to_string(level);
+            PrintFigure("Check of row " + std::to_string(row + 1) + " on the window / floor, L=" + std::to_string(level),
+                        report.Counter("BM_CheckBesideFloor/" + key + ":ratio"), 1.2);
         }
     }
-    PrintRatio("Deal on the window, L=10000 / L=1000",
-               Quotient(report.Time("BM_WindowDeal/10000"), report.Time("BM_WindowDeal/1000")), 12.0);
-    PrintRatio("Check of row1 on the window, L=10000 / L=1000",
-               Quotient(report.Time("BM_WindowCheck/row1/10000"), report.Time("BM_WindowCheck/row1/1000")), 12.0);
-    PrintRatio("Start-up to first paint, window / bare widgets",
-               Quotient(report.Time("BM_StartWindow/"), report.Time("BM_StartBare/")), 1.10);
-    PrintRatio("Start-up to first paint, window / bare, labels unsized",
-               Quotient(report.Time("BM_StartWindow/"), report.Time("BM_StartBareUnsized/")), 1.10);
-    PrintRatio("Peak resident memory, window / bare widgets",
-               Quotient(report.Counter("BM_PeakRss/:window_KiB"), report.Counter("BM_PeakRss/:bare_KiB")), 1.10);
+    const auto quotient = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
+        if (!a || !b || *b <= 0)
+            return std::nullopt;
+        return *a / *b;
+    };
+    PrintFigure("Deal on the window, L=10000 / L=1000",
+                quotient(report.Counter("BM_DealBesideFloor/10000:us"), report.Counter("BM_DealBesideFloor/1000:us")),
+                12);
+    PrintFigure("Check of row 1 on the window, L=10000 / L=1000",
+                quotient(report.Counter("BM_CheckBesideFloor/row:0/L:10000:us"),
+                         report.Counter("BM_CheckBesideFloor/row:0/L:1000:us")),
+                12);
+    PrintFigure("Start-up to first paint, window / bare widgets", report.Counter("BM_StartUpBesideBare/:ratio"), 1.1);
+    PrintFigure("  the same, bare labels keeping the layout's sizes",
+                report.Counter("BM_StartUpBesideBare/:unsized_ratio"), std::nullopt);
+    PrintFigure("Peak resident memory, window / bare widgets", report.Counter("BM_PeakRssBesideBare/:ratio"), 1.1);
 }
 
 } // namespace
@@ -504,13 +505,10 @@ int main(int argc, char *argv[])
     window = &form;
     bare = &reference;
 
-    // Repeated, interleaved rounds keep a noisy machine's drift out of the ratios.
     std::vector<char *> arguments{argv[0]};
     std::string repetitions = "--benchmark_repetitions=5";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    std::string minTime = "--benchmark_min_time=0.05";
-    for (std::string *flag : {&repetitions, &interleave, &aggregates, &minTime})
+    std::string minTime = "--benchmark_min_time=0.2";
+    for (std::string *flag : {&repetitions, &minTime})
         arguments.push_back(flag->data());
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = static_cast<int>(arguments.size());
@@ -520,6 +518,6 @@ int main(int argc, char *argv[])
     RatioReporter report;
     benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
-    PrintRatios(report);
+    PrintFigures(report);
     return 0;
 }
