@@ -59,18 +59,20 @@ TForm1::TForm1(QWidget *parent)
         controls.emplace(child->objectName().toStdString(),
                          Control{child, label ? label->text().toStdString() : std::string(), false, nullptr, {}});
     }
+    const auto named = [this](std::string_view name) -> Control & { return controls.find(name)->second; };
     for (const drill::Row &row : drill::Rows) {
-        Control &exercise = controls.at(std::string(row.exercise));
+        Control &exercise = named(row.exercise);
         exercise.exercise = true;
         if (row.answer.empty())
             continue;
         const QString caption = ToQString(row.caption);
-        auto *box = static_cast<QLineEdit *>(controls.at(std::string(row.answer)).widget);
-        auto *button = static_cast<QPushButton *>(controls.at(std::string(row.button)).widget);
+        Control &mark = named(row.button);
+        auto *box = static_cast<QLineEdit *>(named(row.answer).widget);
+        auto *button = static_cast<QPushButton *>(mark.widget);
         exercise.answerBox = box;
         box->setAccessibleName(caption);
-        controls.at(std::string(row.button)).markPrefix = caption + QStringLiteral(": ");
-        button->setAccessibleName(caption + QStringLiteral(": ") + button->text());
+        mark.markPrefix = caption + QStringLiteral(": ");
+        button->setAccessibleName(mark.markPrefix + button->text());
         connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
     }
 
