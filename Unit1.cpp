@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -143,16 +144,30 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
 }
 
 // The layout gives the window's outer size; where the window system adds a
-// frame, the frame comes out of the client area.
+// frame, the frame comes out of the client area. A window manager may add
+// its frame only after the window is shown, and the window hears of it as a
+// move.
+void TForm1::FitToFrame()
+{
+    if (fittedToFrame || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    fittedToFrame = true;
+    resize(OuterSize.shrunkBy(frame));
+}
+
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (fittedToFrame || !windowHandle())
-        return;
-    fittedToFrame = true;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (!frame.isNull())
-        resize(OuterSize.shrunkBy(frame));
+    FitToFrame();
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    FitToFrame();
 }
 
 void TForm1::FormCreate() { session.FormCreate(); }

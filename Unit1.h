@@ -13,6 +13,7 @@
 #include <string_view>
 
 class QLineEdit;
+class QMoveEvent;
 class QShowEvent;
 
 // The program's one window. It is the drill's board: the drill reads and
@@ -29,6 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     // What a replaced text must also update, so that tooltips and screen
@@ -42,6 +44,8 @@ private:
         QLineEdit *answerBox = nullptr;
         QString markPrefix;
     };
+
+    void FitToFrame();
 
     void FormCreate();
     void Button1Click();

@@ -2,8 +2,8 @@
 # step that installs whichever of them are missing.
 
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-liberation fonts-dejavu-core)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libgmp-dev xvfb xdotool
-               clang libclang-rt-14-dev)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libgmp-dev xvfb xdotool x11-utils
+               openbox clang libclang-rt-14-dev)
 
 ensure_packages() {
     local installed missing=()

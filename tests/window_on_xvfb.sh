@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real program on a private X server and checks where its window
-# opens and how large it is. Without a window manager there is no frame, so
-# the client area itself is 700 x 517 at 190, 105.
+# opens and how large it is: 700 x 517 at 190, 105 from the outer edge of
+# the frame. Without a window manager there is no frame, and the client area
+# itself has that place and size; with --window-manager, openbox adds one.
 set -u
 program=$1
+with_frame=${2:-}
 title='Системы счисления'
 
 skip() {
@@ -12,12 +14,16 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
+needed=(Xvfb xdotool)
+[ -n "$with_frame" ] && needed+=(openbox xprop)
+for tool in "${needed[@]}"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
 
 workdir=$(mktemp -d)
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
     [ -n "${server:-}" ] && kill "$server" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$workdir"
@@ -33,6 +39,15 @@ done
 [ -s "$workdir/display" ] || skip "Xvfb did not start: $(tail -n 1 "$workdir/xvfb.log")"
 export DISPLAY=":$(cat "$workdir/display")"
 
+if [ -n "$with_frame" ]; then
+    openbox >"$workdir/openbox.log" 2>&1 &
+    manager=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+fi
+
 QT_QPA_PLATFORM=xcb "$program" >"$workdir/app.log" 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
@@ -41,10 +56,31 @@ if [ -z "$window" ]; then
     cat "$workdir/app.log"
     exit 1
 fi
-geometry=$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
-expected='X=190 Y=105 WIDTH=700 HEIGHT=517 '
+
+outer_geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local left=0 right=0 top=0 bottom=0
+    if [ -n "$with_frame" ]; then
+        local extents
+        extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+        [ -n "$extents" ] || return 1
+        IFS=, read -r left right top bottom <<<"$extents"
+        # Without a frame, xdotool gives the client's own place; with one, the frame's.
+        X=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+        Y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+    fi
+    echo "$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
+}
+
+expected='190,105 700x517'
+geometry=
+# A window manager frames the window a moment after it appears.
+for _ in $(seq 50); do
+    geometry=$(outer_geometry) && [ "$geometry" = "$expected" ] && break
+    sleep 0.1
+done
 if [ "$geometry" != "$expected" ]; then
-    echo "FAIL: window geometry is '$geometry', expected '$expected'"
+    echo "FAIL: the window's outer geometry is '$geometry', expected '$expected'"
     exit 1
 fi
-echo "PASS: $title at $geometry"
+echo "PASS: $title at $geometry${with_frame:+ with its frame}"
