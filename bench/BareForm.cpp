@@ -50,14 +50,10 @@ BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont 
     resize(700, 517);
     for (const ControlDescription &control : controls) {
         QWidget *widget = nullptr;
+        QLabel *label = nullptr;
         if (control.className == QLatin1String("QLabel")) {
-            auto *label = new QLabel(control.text, this);
+            widget = label = new QLabel(control.text, this);
             label->setTextFormat(Qt::PlainText);
-            label->setGeometry(control.geometry);
-            if (labels == Labels::Sized)
-                label->adjustSize();
-            label->setObjectName(control.name);
-            continue;
         } else if (control.className == QLatin1String("QPushButton")) {
             widget = new QPushButton(control.text, this);
         } else if (control.className == QLatin1String("QLineEdit")) {
@@ -67,5 +63,7 @@ BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont 
         }
         widget->setObjectName(control.name);
         widget->setGeometry(control.geometry);
+        if (label && labels == Labels::Sized)
+            label->adjustSize();
     }
 }
