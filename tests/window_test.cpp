@@ -141,6 +141,7 @@ private:
         return found;
     }
     std::map<std::string, std::string> snapshot() const;
+    QString exerciseIn(const RowOfWindow &row, int base, int offset) const;
     QString rightAnswer(const RowOfWindow &row, int offset = 0) const;
     QString bitsOf(const RowOfWindow &row, int offset = 0) const;
     void answer(const RowOfWindow &row, const QString &text);
@@ -170,16 +171,20 @@ std::map<std::string, std::string> WindowTest::snapshot() const
 }
 
 // GMP converts the dealt exercise on its own, independently of the drill.
+QString WindowTest::exerciseIn(const RowOfWindow &row, int base, int offset) const
+{
+    const mpz_class value = mpz_class(form->ReadText(row.exercise), row.from) + offset;
+    return QString::fromStdString(value.get_str(base));
+}
+
 QString WindowTest::rightAnswer(const RowOfWindow &row, int offset) const
 {
-    const mpz_class value = mpz_class(control<QLabel>(row.exercise)->text().toStdString(), row.from) + offset;
-    return QString::fromStdString(value.get_str(row.to));
+    return exerciseIn(row, row.to, offset);
 }
 
 QString WindowTest::bitsOf(const RowOfWindow &row, int offset) const
 {
-    const mpz_class value = mpz_class(control<QLabel>(row.exercise)->text().toStdString(), row.from) + offset;
-    return QString::fromStdString(value.get_str(2));
+    return exerciseIn(row, 2, offset);
 }
 
 void WindowTest::answer(const RowOfWindow &row, const QString &text)
