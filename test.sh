@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and runs every test: the release
 # build with warnings as errors (the benchmark included, so that it cannot
 # rot), the drill again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a bounded run of the expansions' fuzzer.
+# and a bounded run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
@@ -23,7 +23,9 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMBER_SYSTEMS_WERROR=ON \
     -DNUMBER_SYSTEMS_WINDOW=OFF -DNUMBER_SYSTEMS_TESTS=OFF -DNUMBER_SYSTEMS_FUZZ=ON
 cmake --build build/fuzz -j "$jobs"
-# New inputs go to a scratch corpus; the seeds in the repository stay as they are.
-rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
-build/fuzz/fuzz/expansions_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
+# New inputs go to scratch corpora; the seeds in the repository stay as they are.
+for target in expansions check; do
+    rm -rf "build/fuzz/corpus/$target" && mkdir -p "build/fuzz/corpus/$target"
+    "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target"
+done

@@ -9,6 +9,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,7 +132,7 @@ void BM_DecToBitsBesideGmp(benchmark::State &state)
     Report(state, drill, gmp.Seconds());
 }
 BENCHMARK(BM_DecToBitsBesideGmp)
-    ->Arg(5)->Arg(15)->Arg(50)->Arg(150)->Arg(500)->Arg(5000)->Arg(50000)
+    ->Arg(5)->Arg(15)->Arg(50)->Arg(150)->Arg(500)->Arg(5000)->Arg(50000)->Arg(100000)->Arg(1000000)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A level is reached the way a learner reaches it: by an advance.
@@ -287,6 +288,43 @@ void BM_CheckBesideFloor(benchmark::State &state)
 BENCHMARK(BM_CheckBesideFloor)->ArgsProduct({{0, 1}, {Levels.begin(), Levels.end()}})
     ->ArgNames({"row", "L"})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The worst a learner can paste: a million-digit answer pasted into row 2,
+// checked and repainted, beside a million-digit answer in a hexadecimal row
+// (row 4), whose expansion is linear.
+void BM_PastedDecimalBesideHex(benchmark::State &state)
+{
+    constexpr std::size_t Digits = 1'000'000;
+    struct Pasted
+    {
+        const drill::Row &row;
+        QString answer;
+        Stopwatch stopwatch;
+    };
+    std::array<Pasted, 2> sides{{
+        {drill::Rows[1], QString::fromLatin1(RandomDigits(Digits, "0123456789", 1)), {}},
+        {drill::Rows[3], QString::fromLatin1(RandomDigits(Digits, "0123456789abcdef", 2)), {}},
+    }};
+    QClipboard *clipboard = QApplication::clipboard();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (Pasted &side : sides) {
+            auto *box = window->findChild<QLineEdit *>(QString::fromLatin1(side.row.answer));
+            auto *button = window->findChild<QPushButton *>(QString::fromLatin1(side.row.button));
+            box->clear();
+            clipboard->setText(side.answer);
+            QCoreApplication::processEvents();
+            side.stopwatch.Time([&] {
+                box->paste();
+                button->click();
+                window->repaint();
+            });
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    Report(state, sides[0].stopwatch, sides[1].stopwatch.Seconds());
+}
+BENCHMARK(BM_PastedDecimalBesideHex)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 class PaintWatch final : public QObject
 {
 public:
@@ -436,7 +474,7 @@ void PrintFigures(const RatioReporter &report)
 {
     std::printf("\nFigures of this run (medians of the repetitions):\n");
     for (const char *expansion : {"HexToBits", "OctToBits", "BinToBits", "DecToBits"}) {
-        // A quadratic conversion may take up to a hundred times as long.
+        // Decimal conversion is not linear: GMP's best grows by about 20 over ten times the digits.
         const double target = std::string_view(expansion) == "DecToBits" ? 100 : 12;
         for (const char *perLevel : {"5", "15"}) {
             PrintFigure(std::string(expansion) + ", " + perLevel + "L digits, L=10000 / L=1000",
@@ -444,14 +482,26 @@ void PrintFigures(const RatioReporter &report)
                         target);
         }
     }
-    // GMP is subquadratic, so only short numbers are held to a bound.
-    for (const int digits : {5, 15, 50, 150, 500, 5000, 50000}) {
+    for (const int digits : {5, 15, 50, 150, 500, 5000, 50000, 100000, 1000000}) {
         PrintFigure("DecToBits / GMP, " + std::to_string(digits) + " digits",
-                    report.Counter("BM_DecToBitsBesideGmp/" + std::to_string(digits) + ":ratio"),
-                    digits <= 500 ? std::optional(3.0) : std::nullopt);
+                    report.Counter("BM_DecToBitsBesideGmp/" + std::to_string(digits) + ":ratio"), 1.2);
     }
     if (const auto us = report.Counter("BM_DecToBitsBesideGmp/50000:us"))
         PrintFigure("DecToBits, 50000 digits", *us / 1000, 50, " ms");
+    // How DecToBits grows from 100,000 to 1,000,000 digits, against how GMP's
+    // own conversion grows over the same lengths.
+    const auto growth = [&](const char *counter) -> std::optional<double> {
+        const auto longer = report.Counter(std::string("BM_DecToBitsBesideGmp/1000000:") + counter);
+        const auto shorter = report.Counter(std::string("BM_DecToBitsBesideGmp/100000:") + counter);
+        if (!longer || !shorter || *shorter <= 0)
+            return std::nullopt;
+        return *longer / *shorter;
+    };
+    PrintFigure("GMP, 1000000 / 100000 digits", growth("reference_us"), std::nullopt);
+    if (const auto drillGrowth = growth("us"), gmpGrowth = growth("reference_us"); drillGrowth && gmpGrowth)
+        PrintFigure("DecToBits, 1000000 / 100000 digits, / GMP's growth", *drillGrowth / *gmpGrowth, 1.2);
+    PrintFigure("Pasted 1000000-digit check, decimal row / hexadecimal row",
+                report.Counter("BM_PastedDecimalBesideHex/:ratio"), 1.5);
     for (const int level : Levels) {
         PrintFigure("Deal on the window / floor, L=" + std::to_string(level),
                     report.Counter("BM_DealBesideFloor/" + std::to_string(level) + ":ratio"), 1.2);

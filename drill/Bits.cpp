@@ -1,8 +1,9 @@
 #include "Bits.h"
 
+#include <gmp.h>
+
 #include <array>
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace drill {
 namespace {
@@ -60,46 +61,6 @@ std::string ExpandGroups(std::string_view text, const DigitTable &digits)
     return bits;
 }
 
-__extension__ using Wide = unsigned __int128;
-
-// 10^19 is the largest power of ten below 2^64.
-constexpr int ChunkDigits = 19;
-
-constexpr std::uint64_t PowerOfTen(int exponent)
-{
-    std::uint64_t power = 1;
-    while (exponent-- > 0)
-        power *= 10;
-    return power;
-}
-
-// limbs = limbs * factor + addend, limbs little-endian in base 2^64.
-void MultiplyAdd(std::vector<std::uint64_t> &limbs, std::uint64_t factor, std::uint64_t addend)
-{
-    std::uint64_t carry = addend;
-    for (std::uint64_t &limb : limbs) {
-        const Wide product = static_cast<Wide>(limb) * factor + carry;
-        limb = static_cast<std::uint64_t>(product);
-        carry = static_cast<std::uint64_t>(product >> 64);
-    }
-    if (carry != 0)
-        limbs.push_back(carry);
-}
-
-std::string LimbsToBits(const std::vector<std::uint64_t> &limbs)
-{
-    const std::uint64_t top = limbs.back();
-    const int topWidth = 64 - __builtin_clzll(top);
-    std::string bits(static_cast<std::size_t>(topWidth) + 64 * (limbs.size() - 1), '0');
-    char *out = bits.data();
-    for (int bit = topWidth - 1; bit >= 0; --bit)
-        *out++ = static_cast<char>('0' + ((top >> bit) & 1));
-    for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb)
-        for (int bit = 63; bit >= 0; --bit)
-            *out++ = static_cast<char>('0' + ((*limb >> bit) & 1));
-    return bits;
-}
-
 } // namespace
 
 std::string HexToBits(std::string_view text)
@@ -136,20 +97,25 @@ std::string DecToBits(std::string_view text)
     if (first == std::string::npos)
         return digits.empty() ? std::string() : std::string("0");
 
-    const std::string_view significant = std::string_view(digits).substr(first);
-    std::vector<std::uint64_t> limbs;
-    limbs.reserve(significant.size() / ChunkDigits + 1);
-    // A short leading chunk makes every later chunk a full 19 digits.
-    std::size_t length = significant.size() % ChunkDigits;
-    if (length == 0)
-        length = ChunkDigits;
-    for (std::size_t at = 0; at < significant.size(); at += length, length = ChunkDigits) {
-        std::uint64_t chunk = 0;
-        for (const char c : significant.substr(at, length))
-            chunk = chunk * 10 + static_cast<std::uint64_t>(c - '0');
-        MultiplyAdd(limbs, PowerOfTen(static_cast<int>(length)), chunk);
-    }
-    return LimbsToBits(limbs);
+    // GMP's own conversions, on its low layer: they take digit values, not
+    // characters, and write into buffers given to them, so the only copies
+    // are the digits above and the bit string returned.
+    const std::size_t count = digits.size() - first;
+    auto *values = reinterpret_cast<unsigned char *>(digits.data() + first);
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = static_cast<unsigned char>(values[i] - '0');
+    // A decimal digit holds less than 4 bits; mpn_set_str wants one limb more.
+    const std::size_t capacity = count * 4 / GMP_NUMB_BITS + 2;
+    const auto limbs = std::make_unique_for_overwrite<mp_limb_t[]>(capacity);
+    const mp_size_t size = mpn_set_str(limbs.get(), values, count, 10);
+
+    // The top limb is not zero, so the bit string has no leading zero.
+    std::string bits(mpn_sizeinbase(limbs.get(), size, 2) + 1, '\0');
+    const std::size_t length = mpn_get_str(reinterpret_cast<unsigned char *>(bits.data()), 2, limbs.get(), size);
+    bits.resize(length);
+    for (char &bit : bits)
+        bit = static_cast<char>(bit + '0');
+    return bits;
 }
 
 } // namespace drill

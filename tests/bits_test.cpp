@@ -1,7 +1,9 @@
 #include "Bits.h"
+#include "Oracle.h"
 
-#include <gmpxx.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <random>
 #include <string>
@@ -21,6 +23,12 @@ struct ExpansionCase
     std::string input;
     std::string bits;
 };
+
+// ctest lists each case by what it prints as.
+void PrintTo(const ExpansionCase &expansion, std::ostream *out)
+{
+    *out << expansion.name;
+}
 
 class ExpansionTest : public testing::TestWithParam<ExpansionCase>
 {
@@ -104,31 +112,37 @@ struct OracleCase
     int rounds;
 };
 
+void PrintTo(const OracleCase &sample, std::ostream *out)
+{
+    *out << sample.name;
+}
+
 class ExpansionOracleTest : public testing::TestWithParam<OracleCase>
 {
 };
 
-// GMP reads the same digit strings independently of the drill's code.
-TEST_P(ExpansionOracleTest, agreesWithGmpOnRandomDigitStrings)
+TEST_P(ExpansionOracleTest, agreesWithOracleOnRandomDigitStrings)
 {
-    const OracleCase &oracle = GetParam();
+    const OracleCase &sample = GetParam();
     std::mt19937_64 engine(20261215);
-    std::uniform_int_distribution<std::size_t> length(1, oracle.maxDigits);
-    std::uniform_int_distribution<std::size_t> digit(0, oracle.alphabet.size() - 1);
-    for (int round = 0; round < oracle.rounds; ++round) {
+    std::uniform_int_distribution<std::size_t> length(1, sample.maxDigits);
+    std::uniform_int_distribution<std::size_t> digit(0, sample.alphabet.size() - 1);
+    for (int round = 0; round < sample.rounds; ++round) {
         std::string text(length(engine), '0');
         for (char &c : text)
-            c = oracle.alphabet[digit(engine)];
-        ASSERT_EQ(oracle.expand(text), mpz_class(text, oracle.base).get_str(2)) << text;
+            c = sample.alphabet[digit(engine)];
+        ASSERT_EQ(sample.expand(text), oracle::Write(*oracle::Read(text, sample.base), 2)) << text;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gmp, ExpansionOracleTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Oracle, ExpansionOracleTest, testing::Values(
     OracleCase{"hex", HexToBits, "0123456789abcdefABCDEF", 16, 600, 300},
     OracleCase{"oct", OctToBits, "01234567", 8, 600, 300},
     OracleCase{"bin", BinToBits, "01", 2, 600, 300},
     OracleCase{"decShort", DecToBits, "0123456789", 10, 60, 2000},
     OracleCase{"decThousandsOfDigits", DecToBits, "0123456789", 10, 5000, 60},
+    // Long enough for GMP's subquadratic conversion.
+    OracleCase{"decHundredsOfThousandsOfDigits", DecToBits, "0123456789", 10, 300000, 3},
     OracleCase{"decMostlyZeros", DecToBits, "0000000001", 10, 2000, 100},
     OracleCase{"decMostlyNines", DecToBits, "9999999990", 10, 2000, 100}),
     [](const testing::TestParamInfo<OracleCase> &info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,12 @@ struct CheckCase
     bool agreed;
 };
 
+// ctest lists each case by what it prints as.
+void PrintTo(const CheckCase &check, std::ostream *out)
+{
+    *out << check.name;
+}
+
 class CheckTest : public testing::TestWithParam<CheckCase>
 {
 };
@@ -295,6 +302,11 @@ struct RefusalCase
     std::string control;
     std::string text;
 };
+
+void PrintTo(const RefusalCase &refusal, std::ostream *out)
+{
+    *out << refusal.name;
+}
 
 class AdvanceRefusalTest : public testing::TestWithParam<RefusalCase>
 {

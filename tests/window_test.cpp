@@ -1,3 +1,4 @@
+#include "Oracle.h"
 #include "Unit1.h"
 
 #include <QAbstractButton>
@@ -9,8 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-#include <gmpxx.h>
 
 #include <array>
 #include <map>
@@ -170,11 +169,10 @@ std::map<std::string, std::string> WindowTest::snapshot() const
     return texts;
 }
 
-// GMP converts the dealt exercise on its own, independently of the drill.
 QString WindowTest::exerciseIn(const RowOfWindow &row, int base, int offset) const
 {
-    const mpz_class value = mpz_class(form->ReadText(row.exercise), row.from) + offset;
-    return QString::fromStdString(value.get_str(base));
+    const oracle::Number value = *oracle::Read(form->ReadText(row.exercise), row.from) + offset;
+    return QString::fromStdString(oracle::Write(value, base));
 }
 
 QString WindowTest::rightAnswer(const RowOfWindow &row, int offset) const
@@ -518,7 +516,7 @@ void WindowTest::millionCharacterAnswerIsCheckedQuickly_data()
     digits.front() = '9';
     QTest::newRow("decimal, a million significant digits")
         << 2 << "00017" << QString::fromStdString(digits)
-        << QString::fromStdString(mpz_class(digits, 10).get_str(2)) << false;
+        << QString::fromStdString(oracle::Write(*oracle::Read(digits, 10), 2)) << false;
     QTest::newRow("decimal, Cyrillic letters")
         << 7 << "000000000011111" << QString(Length, u'я') << QString(Length, u'я') << false;
 }

@@ -1,0 +1,86 @@
+// Drives a row's check on a board in memory and asserts what a learner relies
+// on: the mark becomes "OK" exactly when the answer, read in the row's answer
+// base (blanks, leading zeros and upper-case hexadecimal allowed), has the
+// exercise's value, and a mark that reads "OK" stays "OK".
+//
+// Input: the first byte picks the row (its value modulo 8) and whether the
+// mark already reads "OK" (bit 3); the bytes up to the first newline are the
+// exercise, where a digit of the row's base stands for itself and any other
+// byte for its value modulo the base; everything after the newline is the
+// answer. So "00001f\n37" is row 1, exercise 0001f, answer 37.
+#include "Drill.h"
+#include "MemoryBoard.h"
+#include "Oracle.h"
+#include "Random.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct CheckedRow
+{
+    int from;
+    int to;
+    void (drill::Drill::*click)();
+};
+
+// The eight rows with a button, top to bottom; rows 5 and 6 take their
+// buttons crosswise.
+constexpr std::array<CheckedRow, 8> CheckedRows{{
+    {16, 8, &drill::Drill::Button1Click},
+    {16, 10, &drill::Drill::Button2Click},
+    {8, 10, &drill::Drill::Button3Click},
+    {8, 16, &drill::Drill::Button4Click},
+    {10, 16, &drill::Drill::Button6Click},
+    {10, 8, &drill::Drill::Button5Click},
+    {2, 16, &drill::Drill::Button7Click},
+    {2, 10, &drill::Drill::Button8Click},
+}};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::size_t index = data[0] % CheckedRows.size();
+    const bool marked = (data[0] & 8) != 0;
+    const CheckedRow &checked = CheckedRows[index];
+    const drill::Row &row = drill::Rows[index];
+
+    const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
+    const std::size_t newline = rest.find('\n');
+    std::string exercise;
+    for (const char c : rest.substr(0, newline)) {
+        // Exercises are dealt in lower case.
+        const int value = c >= 'A' && c <= 'Z' ? 99 : oracle::DigitValue(c);
+        exercise.push_back(drill::Digits[static_cast<std::size_t>(
+            value < checked.from ? value : static_cast<unsigned char>(c) % checked.from)]);
+    }
+    if (exercise.empty())
+        return 0;
+    const std::string answer(newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1));
+
+    drill::MemoryBoard board;
+    drill::EngineRandom random(1);
+    drill::Drill session(board, random);
+    board.ReplaceText(row.exercise, exercise);
+    board.ReplaceText(row.answer, answer);
+    if (marked)
+        board.ReplaceText(row.button, "OK");
+
+    (session.*checked.click)();
+
+    const std::optional<oracle::Number> given = oracle::Read(answer, checked.to);
+    const bool right = given && *given == *oracle::Read(exercise, checked.from);
+    if (board.ReadText(row.button) != ((marked || right) ? "OK" : "None"))
+        std::abort();
+    if (board.ReadText(row.exercise) != exercise || board.ReadText(row.answer) != answer)
+        std::abort();
+    return 0;
+}
