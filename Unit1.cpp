@@ -1,6 +1,8 @@
 #include "Unit1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,12 +37,23 @@ QString ShownPart(std::string_view text)
     return ToQString(text.substr(0, end));
 }
 
+// A plain top-level QWidget reaches screen readers as a filler; they announce
+// the window a learner enters by its frame.
+QAccessibleInterface *WindowInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
     , session(*this, randomSource)
 {
+    static const bool windowInterfaceInstalled = (QAccessible::installFactory(WindowInterface), true);
+    Q_UNUSED(windowInterfaceInstalled);
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     // Designer files hold point sizes only, and the layout was drawn in
@@ -56,33 +69,40 @@ TForm1::TForm1(QWidget *parent)
     move(OuterPosition);
 
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        auto *label = qobject_cast<QLabel *>(child);
-        controls.emplace(child->objectName().toStdString(),
-                         Control{child, label ? label->text().toStdString() : std::string(), false, nullptr, {}});
+        std::string text;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            text = label->text().toStdString();
+        else if (auto *button = qobject_cast<QAbstractButton *>(child))
+            text = button->text().toStdString();
+        controls.emplace(child->objectName().toStdString(), Control{child, std::move(text), false, nullptr, {}});
     }
     const auto named = [this](std::string_view name) -> Control & { return controls.find(name)->second; };
+    for (const std::string_view result : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel})
+        named(result).toolTip = true;
+    named(drill::LevelLabel).caption = QStringLiteral("Уровень");
     for (const drill::Row &row : drill::Rows) {
         Control &exercise = named(row.exercise);
-        exercise.exercise = true;
+        exercise.toolTip = true;
         if (row.answer.empty())
             continue;
-        const QString caption = ToQString(row.caption);
         Control &mark = named(row.button);
         auto *box = static_cast<QLineEdit *>(named(row.answer).widget);
-        auto *button = static_cast<QPushButton *>(mark.widget);
         exercise.answerBox = box;
-        box->setAccessibleName(caption);
-        mark.markPrefix = caption + QStringLiteral(": ");
-        button->setAccessibleName(mark.markPrefix + button->text());
-        connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
+        mark.answerBox = box;
+        mark.caption = ToQString(row.caption);
+        connect(box, &QLineEdit::returnPressed, static_cast<QAbstractButton *>(mark.widget), &QAbstractButton::click);
     }
-
-    // The design widths are those of the original font; the deal sizes the
-    // exercise labels.
+    // The design widths are those of the original font, so every label is
+    // fitted to its text: the captions here, the exercises by the deal, and
+    // the result labels and the level as they take their tooltips and names.
     for (const auto &[name, control] : controls) {
-        if (auto *label = qobject_cast<QLabel *>(control.widget); label && !control.exercise)
+        if (auto *label = qobject_cast<QLabel *>(control.widget); label && !control.toolTip && control.caption.isEmpty())
             label->adjustSize();
     }
+    for (const std::string_view name : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
+        ReplaceText(name, named(name).text);
+    for (const std::string_view button : drill::MarkButtons)
+        ReplaceText(button, named(button).text);
 
     connect(ui.Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
     connect(ui.Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
@@ -103,10 +123,8 @@ std::string TForm1::ReadText(std::string_view control) const
     if (found == controls.end())
         return {};
     QWidget *widget = found->second.widget;
-    if (qobject_cast<QLabel *>(widget))
-        return found->second.labelText;
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text().toStdString();
+    if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget))
+        return found->second.text;
     if (auto *box = qobject_cast<QLineEdit *>(widget))
         return box->text().toStdString();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
@@ -122,24 +140,43 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
     Control &target = found->second;
     if (auto *label = qobject_cast<QLabel *>(target.widget)) {
         const QString shown = ShownPart(text);
-        target.labelText = std::move(text);
+        target.text = std::move(text);
         label->setText(shown);
         label->adjustSize();
-        if (target.exercise)
+        if (target.toolTip)
             label->setToolTip(shown);
         if (target.answerBox)
             target.answerBox->setAccessibleDescription(shown);
+        if (!target.caption.isEmpty())
+            label->setAccessibleName(target.caption + QLatin1Char(' ') + shown);
         return;
     }
     const QString value = ToQString(text);
     if (auto *button = qobject_cast<QAbstractButton *>(target.widget)) {
+        target.text = std::move(text);
         button->setText(value);
-        if (!target.markPrefix.isEmpty())
-            button->setAccessibleName(target.markPrefix + value);
+        if (target.answerBox) {
+            button->setAccessibleName(target.caption + QStringLiteral(": ") + value);
+            target.answerBox->setAccessibleName(target.caption + QStringLiteral(", ") + value);
+        }
     } else if (auto *box = qobject_cast<QLineEdit *>(target.widget)) {
         box->setText(value);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(target.widget)) {
         memo->setPlainText(value);
+    }
+}
+
+// A screen reader speaks the changes of the focused object, and the learner
+// checks from the answer box. Its name carries the row's mark, but a check
+// that leaves the mark as it was changes no name; the learner must hear that
+// too.
+void TForm1::CheckRow(void (drill::Drill::*click)(), QLineEdit *answerBox)
+{
+    const QString before = answerBox->accessibleName();
+    (session.*click)();
+    if (answerBox->accessibleName() == before) {
+        QAccessibleEvent event(answerBox, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
     }
 }
 
@@ -171,12 +208,12 @@ void TForm1::moveEvent(QMoveEvent *event)
 }
 
 void TForm1::FormCreate() { session.FormCreate(); }
-void TForm1::Button1Click() { session.Button1Click(); }
-void TForm1::Button2Click() { session.Button2Click(); }
-void TForm1::Button3Click() { session.Button3Click(); }
-void TForm1::Button4Click() { session.Button4Click(); }
-void TForm1::Button5Click() { session.Button5Click(); }
-void TForm1::Button6Click() { session.Button6Click(); }
-void TForm1::Button7Click() { session.Button7Click(); }
-void TForm1::Button8Click() { session.Button8Click(); }
+void TForm1::Button1Click() { CheckRow(&drill::Drill::Button1Click, ui.Edit1); }
+void TForm1::Button2Click() { CheckRow(&drill::Drill::Button2Click, ui.Edit2); }
+void TForm1::Button3Click() { CheckRow(&drill::Drill::Button3Click, ui.Edit3); }
+void TForm1::Button4Click() { CheckRow(&drill::Drill::Button4Click, ui.Edit4); }
+void TForm1::Button5Click() { CheckRow(&drill::Drill::Button5Click, ui.Edit8); }
+void TForm1::Button6Click() { CheckRow(&drill::Drill::Button6Click, ui.Edit7); }
+void TForm1::Button7Click() { CheckRow(&drill::Drill::Button7Click, ui.Edit5); }
+void TForm1::Button8Click() { CheckRow(&drill::Drill::Button8Click, ui.Edit6); }
 void TForm1::Button9Click() { session.Button9Click(); }

@@ -33,19 +33,27 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
-    // What a replaced text must also update, so that tooltips and screen
-    // readers follow the exercises and the marks. A label's whole text is kept
-    // here, as it may show only the part of it that a screen can hold.
+    // A control as the drill sees it, and what a replaced text must also
+    // update so that tooltips and screen readers follow the exercises, the
+    // marks and the level.
     struct Control
     {
         QWidget *widget = nullptr;
-        std::string labelText;
-        bool exercise = false;
+        // The text the drill last wrote into a label or a button. A label may
+        // show only the part of it that a screen can hold, and a desktop may
+        // rewrite a button's text to give it a keyboard accelerator.
+        std::string text;
+        // Exercise and result labels show their text as their tooltip too.
+        bool toolTip = false;
+        // The row's answer box: an exercise describes it, a mark names it.
         QLineEdit *answerBox = nullptr;
-        QString markPrefix;
+        // Goes before the text in the accessible name: the row's caption for a
+        // mark, the word for the level.
+        QString caption;
     };
 
     void FitToFrame();
+    void CheckRow(void (drill::Drill::*click)(), QLineEdit *answerBox);
 
     void FormCreate();
     void Button1Click();

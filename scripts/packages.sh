@@ -1,9 +1,10 @@
 # Sourced by run.sh and test.sh: the Debian packages each one needs, and the
 # step that installs whichever of them are missing.
 
-RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-wayland fonts-liberation fonts-dejavu-core)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libgmp-dev xvfb xdotool x11-utils
-               openbox clang libclang-rt-14-dev)
+RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgmp-dev qt6-wayland fonts-liberation fonts-dejavu-core)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-dev
+               xvfb xdotool x11-utils x11-apps netpbm openbox weston
+               dbus-daemon at-spi2-core python3-pyatspi)
 
 ensure_packages() {
     local installed missing=()

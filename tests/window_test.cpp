@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -124,6 +125,13 @@ private slots:
     void typingChangesOnlyTheTypedBox_data();
     void typingChangesOnlyTheTypedBox();
     void rowsTellScreenReadersTheirExerciseAndMark();
+    void windowIsAFrameNamedByItsTitle();
+    void controlsSayWhatTheyAre_data();
+    void controlsSayWhatTheyAre();
+    void resultLabelsShowTheirBitsAsToolTip();
+    void nextAdvancesWhenDesktopRewritesMarks();
+    void rewrittenMarkTurnsOkOnRightAnswer_data();
+    void rewrittenMarkTurnsOkOnRightAnswer();
     void answerBoxTakesAnswersLongerThanLineEditDefault();
     void hostileAnswerIsShownAndNeverMarked_data();
     void hostileAnswerIsShownAndNeverMarked();
@@ -416,18 +424,111 @@ void WindowTest::rowsTellScreenReadersTheirExerciseAndMark()
         auto *box = control<QLineEdit>(row.answer);
         auto *button = control<QPushButton>(row.button);
         QCOMPARE(exercise->toolTip(), exercise->text());
-        QCOMPARE(box->accessibleName(), QString::fromUtf8(row.caption));
+        const QString caption = QString::fromUtf8(row.caption);
+        QCOMPARE(box->accessibleName(), caption + QStringLiteral(", None"));
         QCOMPARE(box->accessibleDescription(), exercise->text());
-        QCOMPARE(button->accessibleName(), QString::fromUtf8(row.caption) + QStringLiteral(": None"));
+        QCOMPARE(button->accessibleName(), caption + QStringLiteral(": None"));
+        answer(row, rightAnswer(row, 1));
+        QCOMPARE(box->accessibleName(), caption + QStringLiteral(", None"));
         answer(row, rightAnswer(row));
-        QCOMPARE(button->accessibleName(), QString::fromUtf8(row.caption) + QStringLiteral(": OK"));
+        QCOMPARE(box->accessibleName(), caption + QStringLiteral(", OK"));
+        QCOMPARE(box->accessibleDescription(), exercise->text());
+        QCOMPARE(button->accessibleName(), caption + QStringLiteral(": OK"));
     }
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
     for (const RowOfWindow &row : CheckedRows) {
+        const QString caption = QString::fromUtf8(row.caption);
+        QCOMPARE(control(row.answer)->accessibleName(), caption + QStringLiteral(", None"));
         QCOMPARE(control(row.answer)->accessibleDescription(), control<QLabel>(row.exercise)->text());
-        QCOMPARE(control(row.button)->accessibleName(), QString::fromUtf8(row.caption) + QStringLiteral(": None"));
+        QCOMPARE(control(row.button)->accessibleName(), caption + QStringLiteral(": None"));
     }
     QCOMPARE(control("Label18")->toolTip(), control<QLabel>("Label18")->text());
+}
+
+void WindowTest::windowIsAFrameNamedByItsTitle()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Системы счисления"));
+}
+
+void WindowTest::controlsSayWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("afterAdvance");
+    QTest::newRow("first scratch box") << "Memo1" << "Черновик 1" << "Черновик 1";
+    QTest::newRow("second scratch box") << "Memo2" << "Черновик 2" << "Черновик 2";
+    QTest::newRow("third scratch box") << "Memo3" << "Черновик 3" << "Черновик 3";
+    QTest::newRow("fourth scratch box") << "Memo4" << "Черновик 4" << "Черновик 4";
+    QTest::newRow("level") << "Label21" << "Уровень 1" << "Уровень 2";
+    QTest::newRow("exercise's bit string") << "Label19" << "Двоичная запись задания" << "Двоичная запись задания";
+    QTest::newRow("answer's bit string") << "Label20" << "Двоичная запись ответа" << "Двоичная запись ответа";
+    QTest::newRow("next") << "Button9" << "Далее" << "Далее";
+    QTest::newRow("caption") << "Label4" << "16 - > 10" << "16 - > 10";
+}
+
+void WindowTest::controlsSayWhatTheyAre()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(QString, afterAdvance);
+    const auto accessibleName = [&] {
+        return QAccessible::queryAccessibleInterface(control(qPrintable(name)))->text(QAccessible::Name);
+    };
+    QCOMPARE(accessibleName(), before);
+    for (const RowOfWindow &row : CheckedRows)
+        answer(row, rightAnswer(row));
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>("Label21")->text(), QStringLiteral("2"));
+    QCOMPARE(accessibleName(), afterAdvance);
+}
+
+void WindowTest::resultLabelsShowTheirBitsAsToolTip()
+{
+    QCOMPARE(control("Label19")->toolTip(), QStringLiteral("Label19"));
+    QCOMPARE(control("Label20")->toolTip(), QStringLiteral("Label20"));
+    const RowOfWindow &row = CheckedRows[6];
+    answer(row, rightAnswer(row, 2));
+    QCOMPARE(control("Label19")->toolTip(), bitsOf(row));
+    QCOMPARE(control("Label20")->toolTip(), bitsOf(row, 2));
+}
+
+// KDE Plasma gives every button of a program without accelerators one of its
+// own by rewriting its text, as "&OK" for "OK".
+void WindowTest::nextAdvancesWhenDesktopRewritesMarks()
+{
+    for (const RowOfWindow &row : CheckedRows) {
+        answer(row, rightAnswer(row));
+        control<QPushButton>(row.button)->setText(QStringLiteral("&OK"));
+    }
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>("Label21")->text(), QStringLiteral("2"));
+    for (const RowOfWindow &row : CheckedRows)
+        QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("None"));
+}
+
+void WindowTest::rewrittenMarkTurnsOkOnRightAnswer_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("rewritten");
+    QTest::newRow("16 - > 8, accelerator on N") << 0 << "&None";
+    QTest::newRow("10 - > 16, accelerator on o") << 4 << "N&one";
+    QTest::newRow("2 - > 10, accelerator on e") << 7 << "Non&e";
+}
+
+void WindowTest::rewrittenMarkTurnsOkOnRightAnswer()
+{
+    QFETCH(int, row);
+    QFETCH(QString, rewritten);
+    const RowOfWindow &checked = CheckedRows[row];
+    auto *button = control<QPushButton>(checked.button);
+    button->setText(rewritten);
+    QCOMPARE(form->ReadText(checked.button), std::string("None"));
+    answer(checked, rightAnswer(checked));
+    QCOMPARE(button->text(), QStringLiteral("OK"));
+    QCOMPARE(form->ReadText(checked.button), std::string("OK"));
 }
 
 void WindowTest::answerBoxTakesAnswersLongerThanLineEditDefault()
