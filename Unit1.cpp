@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 
 #include <QAbstractButton>
@@ -170,8 +173,9 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
 // checks from the answer box. Its name carries the row's mark, but a check
 // that leaves the mark as it was changes no name; the learner must hear that
 // too.
-void TForm1::CheckRow(void (drill::Drill::*click)(), QLineEdit *answerBox)
+void TForm1::CheckRow(void (drill::Drill::*click)(), std::string_view button)
 {
+    QLineEdit *answerBox = controls.find(button)->second.answerBox;
     const QString before = answerBox->accessibleName();
     (session.*click)();
     if (answerBox->accessibleName() == before) {
@@ -208,12 +212,12 @@ void TForm1::moveEvent(QMoveEvent *event)
 }
 
 void TForm1::FormCreate() { session.FormCreate(); }
-void TForm1::Button1Click() { CheckRow(&drill::Drill::Button1Click, ui.Edit1); }
-void TForm1::Button2Click() { CheckRow(&drill::Drill::Button2Click, ui.Edit2); }
-void TForm1::Button3Click() { CheckRow(&drill::Drill::Button3Click, ui.Edit3); }
-void TForm1::Button4Click() { CheckRow(&drill::Drill::Button4Click, ui.Edit4); }
-void TForm1::Button5Click() { CheckRow(&drill::Drill::Button5Click, ui.Edit8); }
-void TForm1::Button6Click() { CheckRow(&drill::Drill::Button6Click, ui.Edit7); }
-void TForm1::Button7Click() { CheckRow(&drill::Drill::Button7Click, ui.Edit5); }
-void TForm1::Button8Click() { CheckRow(&drill::Drill::Button8Click, ui.Edit6); }
+void TForm1::Button1Click() { CheckRow(&drill::Drill::Button1Click, "Button1"); }
+void TForm1::Button2Click() { CheckRow(&drill::Drill::Button2Click, "Button2"); }
+void TForm1::Button3Click() { CheckRow(&drill::Drill::Button3Click, "Button3"); }
+void TForm1::Button4Click() { CheckRow(&drill::Drill::Button4Click, "Button4"); }
+void TForm1::Button5Click() { CheckRow(&drill::Drill::Button5Click, "Button5"); }
+void TForm1::Button6Click() { CheckRow(&drill::Drill::Button6Click, "Button6"); }
+void TForm1::Button7Click() { CheckRow(&drill::Drill::Button7Click, "Button7"); }
+void TForm1::Button8Click() { CheckRow(&drill::Drill::Button8Click, "Button8"); }
 void TForm1::Button9Click() { session.Button9Click(); }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "Board.h"
@@ -53,7 +56,7 @@ private:
     };
 
     void FitToFrame();
-    void CheckRow(void (drill::Drill::*click)(), QLineEdit *answerBox);
+    void CheckRow(void (drill::Drill::*click)(), std::string_view button);
 
     void FormCreate();
     void Button1Click();

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"

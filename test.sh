@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the release
-# build with warnings as errors (the benchmark included, so that it cannot
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# Installs what is missing, checks that every file carries its copyright and
+# licence, then builds and runs every test: the release build with warnings as
+# errors (the benchmark and the Debian package included, so that they cannot
 # rot), the drill again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a bounded run of each fuzz target.
 set -euo pipefail
@@ -9,6 +12,8 @@ cd "$(dirname "$0")"
 ensure_packages "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+
+scripts/reuse-lint.sh
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON
 cmake --build build/test -j "$jobs"

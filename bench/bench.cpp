@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
 // Every figure that matters here is a ratio of two costs timed in turn, in
 // the same rounds of the same process, so that a shared machine's noise falls
 // on both sides alike.

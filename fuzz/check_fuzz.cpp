@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
 // Drives a row's check on a board in memory and asserts what a learner relies
 // on: the mark becomes "OK" exactly when the answer, read in the row's answer
 // base (blanks, leading zeros and upper-case hexadecimal allowed), has the

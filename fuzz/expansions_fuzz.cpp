@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
 // Checks properties of the four expansions on arbitrary bytes: a bit string
 // comes out exactly when the input is a number in the expansion's base, and
 // then it is the number's value as the oracle reads it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Converts numbers for the tests and the fuzz targets with Boost.Multiprecision,

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
 """Reads the running window over the AT-SPI accessibility bus, as a screen
 reader does, and plays two levels with the keyboard alone through real X key
 events.

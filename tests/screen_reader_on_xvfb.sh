@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
 # Starts the real program on a private X server, framed by openbox, with its
 # own D-Bus session and accessibility bus, and hands it to the client library
 # that screen readers use (screen_reader.py), which reads the window and plays

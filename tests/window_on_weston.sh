@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
 # Starts the real program on a headless Weston, as on a Wayland desktop, and
 # reads the Wayland protocol log: the program must create its toplevel titled
 # as the window is, and keep running without errors.

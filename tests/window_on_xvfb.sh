@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
 # Starts the real program on a private X server and checks where its window
 # opens and how large it is: 700 x 517 at 190, 105 from the outer edge of
 # the frame. Without a window manager there is no frame, and the client area
