@@ -13,12 +13,7 @@ deb=$1
 suite=$2
 title='Системы счисления'
 
-skip() {
-    # CI runs as root with the Debian registry at hand: there this always runs.
-    if [ -n "${CI:-}" ]; then echo "FAIL: $*"; exit 1; fi
-    echo "SKIP: $*"
-    exit 77
-}
+. "$(dirname "$0")/desktop.sh"
 [ "$(id -u)" -eq 0 ] || skip "installing into a fresh Debian root needs root"
 for tool in mmdebstrap Xvfb xdotool dpkg-deb; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -54,19 +49,12 @@ inside apt-get install -y /tmp/package.deb >"$workdir/install.log" 2>&1 \
 
 # The X server runs here; its socket is shared with the root.
 mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-[ -s "$workdir/display" ] || fail "Xvfb did not start: $(tail -n 1 "$workdir/xvfb.log")"
-display=":$(cat "$workdir/display")"
+start_xvfb "$workdir"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 # chroot and env exec the program, so that it keeps their process id.
-chroot "$root" env DISPLAY="$display" QT_QPA_PLATFORM=xcb number-systems >"$workdir/app.log" 2>&1 &
+chroot "$root" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb number-systems >"$workdir/app.log" 2>&1 &
 app=$!
-window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 [ -n "$window" ] || { cat "$workdir/app.log"; fail "the installed program opened no window titled $title"; }
 kill "$app"
 wait "$app" 2>/dev/null

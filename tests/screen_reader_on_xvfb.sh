@@ -33,12 +33,7 @@ fi
 program=$1
 screenshot=$2
 
-skip() {
-    # Where the tools should be there (CI), their absence is a failure.
-    if [ -n "${CI:-}" ]; then echo "FAIL: $*"; exit 1; fi
-    echo "SKIP: $*"
-    exit 77
-}
+. "$(dirname "$0")/desktop.sh"
 for tool in Xvfb openbox xprop xdotool xwd xwdtopnm pnmtopng dbus-run-session dbus-send; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -55,21 +50,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-[ -s "$workdir/display" ] || skip "Xvfb did not start: $(tail -n 1 "$workdir/xvfb.log")"
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb "$workdir"
 
 # A window manager gives the window the keyboard focus, as a desktop does.
-openbox >"$workdir/openbox.log" 2>&1 &
-manager=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_openbox "$workdir"
 
 dbus-run-session -- "$0" --in-session "$program" "$screenshot"

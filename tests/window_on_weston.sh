@@ -8,12 +8,7 @@ set -u
 program=$1
 title='Системы счисления'
 
-skip() {
-    # Where the compositor should be there (CI), its absence is a failure.
-    if [ -n "${CI:-}" ]; then echo "FAIL: $*"; exit 1; fi
-    echo "SKIP: $*"
-    exit 77
-}
+. "$(dirname "$0")/desktop.sh"
 command -v weston >/dev/null || skip "weston is not installed"
 
 workdir=$(mktemp -d)

@@ -10,12 +10,7 @@ program=$1
 with_frame=${2:-}
 title='Системы счисления'
 
-skip() {
-    # Where the X server should be there (CI), its absence is a failure.
-    if [ -n "${CI:-}" ]; then echo "FAIL: $*"; exit 1; fi
-    echo "SKIP: $*"
-    exit 77
-}
+. "$(dirname "$0")/desktop.sh"
 needed=(Xvfb xdotool)
 [ -n "$with_frame" ] && needed+=(openbox xprop)
 for tool in "${needed[@]}"; do
@@ -32,22 +27,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
-    sleep 0.1
-done
-[ -s "$workdir/display" ] || skip "Xvfb did not start: $(tail -n 1 "$workdir/xvfb.log")"
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb "$workdir"
 
 if [ -n "$with_frame" ]; then
-    openbox >"$workdir/openbox.log" 2>&1 &
-    manager=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    start_openbox "$workdir"
 fi
 
 QT_QPA_PLATFORM=xcb "$program" >"$workdir/app.log" 2>&1 &

@@ -1,0 +1,34 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# Sourced by the tests that start the real program: skipping, a private X
+# server and a window manager.
+
+# skip MESSAGE: outside CI, a tool that cannot start skips the test; in CI,
+# where every tool is installed, it fails it.
+skip() {
+    if [ -n "${CI:-}" ]; then echo "FAIL: $*"; exit 1; fi
+    echo "SKIP: $*"
+    exit 77
+}
+
+# start_xvfb WORKDIR: a private X server on a free display; sets DISPLAY and server.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+    server=$!
+    for _ in $(seq 100); do
+        [ -s "$1/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$1/display" ] || skip "Xvfb did not start: $(tail -n 1 "$1/xvfb.log")"
+    export DISPLAY=":$(cat "$1/display")"
+}
+
+# start_openbox WORKDIR: frames windows and gives them focus, as a desktop does; sets manager.
+start_openbox() {
+    openbox >"$1/openbox.log" 2>&1 &
+    manager=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+        sleep 0.1
+    done
+}
