@@ -35,6 +35,8 @@ TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3"
 BUTTON_CAPTIONS = {"Button1": "16 - > 8", "Button2": "16 - > 10", "Button3": "8 - > 10", "Button4": "8 - > 16",
                    "Button5": "10 - > 8", "Button6": "10 - > 16", "Button7": "2 - > 16", "Button8": "2 - > 10"}
 DIGITS = "0123456789abcdef"
+# Qt has reported a line edit as either over the years.
+TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
 
 failures = []
 name_events = []
@@ -110,11 +112,11 @@ def on_name_changed(event):
 def controls_of(frame):
     """The window's controls by what a screen reader tells apart: role and name."""
     found = {}
-    boxes = [a for a in descendants(frame) if a.getRole() == pyatspi.ROLE_TEXT]
+    boxes = [a for a in descendants(frame) if a.getRole() in TEXT_ROLES]
     for accessible in descendants(frame):
         name = accessible.name
         role = accessible.getRole()
-        if role == pyatspi.ROLE_TEXT:
+        if role in TEXT_ROLES:
             for box, (caption, _, _) in ROWS.items():
                 if name.startswith(caption + ", "):
                     found[box] = accessible
