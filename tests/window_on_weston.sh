@@ -34,9 +34,11 @@ done
 unset DISPLAY
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program" >"$workdir/app.log" 2>&1 &
 app=$!
+# libwayland writes an object as interface@id, or since 1.23 interface#id.
+id='[@#][0-9]+'
 created=
 for _ in $(seq 200); do
-    grep -qE "xdg_toplevel@[0-9]+\.set_title\(\"$title\"\)" "$workdir/app.log" && { created=1; break; }
+    grep -qE "xdg_toplevel$id\.set_title\(\"$title\"\)" "$workdir/app.log" && { created=1; break; }
     kill -0 "$app" 2>/dev/null || break
     sleep 0.1
 done
@@ -50,7 +52,7 @@ fail() {
 # Time to draw its first frames and answer the compositor's configure events.
 sleep 2
 kill -0 "$app" 2>/dev/null || fail "the program stopped"
-grep -q 'wl_display@1\.error' "$workdir/app.log" && fail "the compositor reported a protocol error"
+grep -qE "wl_display[@#]1\.error" "$workdir/app.log" && fail "the compositor reported a protocol error"
 grep -v '^\[' "$workdir/app.log" | grep -qi 'error' && fail "the program reported an error"
-grep -qE 'wl_surface@[0-9]+\.attach\(wl_buffer@' "$workdir/app.log" || fail "the window never drew a frame"
+grep -qE "wl_surface$id\.attach\(wl_buffer$id" "$workdir/app.log" || fail "the window never drew a frame"
 echo "PASS: $title is a Wayland toplevel"
