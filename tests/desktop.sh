@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-# Sourced by the tests that start the real program: skipping, a private X
-# server and a window manager.
+# Sourced by the tests that start the real program: skipping, a scratch
+# folder, a private X server and a window manager.
 
 # skip MESSAGE: outside CI, a tool that cannot start skips the test; in CI,
 # where every tool is installed, it fails it.
@@ -11,10 +11,20 @@ skip() {
     exit 77
 }
 
-# start_xvfb WORKDIR: a private X server on a free display; sets DISPLAY and server.
+# new_workdir: sets workdir to a scratch folder for logs. At exit the
+# processes in started are stopped, then the folder goes, after the commands
+# in the optional function cleanup.
+started=()
+new_workdir() {
+    workdir=$(mktemp -d)
+    trap 'for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null
+          declare -F cleanup >/dev/null && cleanup; rm -rf "$workdir"' EXIT
+}
+
+# start_xvfb WORKDIR: a private X server on a free display; sets DISPLAY.
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
-    server=$!
+    started+=($!)
     for _ in $(seq 100); do
         [ -s "$1/display" ] && break
         sleep 0.1
@@ -23,10 +33,10 @@ start_xvfb() {
     export DISPLAY=":$(cat "$1/display")"
 }
 
-# start_openbox WORKDIR: frames windows and gives them focus, as a desktop does; sets manager.
+# start_openbox WORKDIR: frames windows and gives them focus, as a desktop does.
 start_openbox() {
     openbox >"$1/openbox.log" 2>&1 &
-    manager=$!
+    started+=($!)
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
         sleep 0.1

@@ -22,16 +22,11 @@ done
 
 . "$(dirname "$0")/../scripts/debian-root.sh"
 
-workdir=$(mktemp -d)
+new_workdir
 root=$workdir/root
 cleanup() {
-    [ -n "${server:-}" ] && kill "$server" 2>/dev/null
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    wait 2>/dev/null
     remove_debian_root "$root"
-    rm -rf "$workdir"
 }
-trap cleanup EXIT
 fail() {
     echo "FAIL ($suite): $*"
     exit 1
@@ -54,11 +49,11 @@ mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 # chroot and env exec the program, so that it keeps their process id.
 chroot "$root" env DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb number-systems >"$workdir/app.log" 2>&1 &
 app=$!
+started+=($app)
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 [ -n "$window" ] || { cat "$workdir/app.log"; fail "the installed program opened no window titled $title"; }
 kill "$app"
 wait "$app" 2>/dev/null
-app=
 umount "$root/tmp/.X11-unix"
 
 inside apt-get purge -y number-systems >"$workdir/purge.log" 2>&1 \

@@ -40,15 +40,8 @@ done
 [ -x "$launcher" ] || skip "at-spi-bus-launcher is not installed"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
 
-workdir=$(mktemp -d)
+new_workdir
 export workdir
-cleanup() {
-    [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
-    [ -n "${server:-}" ] && kill "$server" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
 
 start_xvfb "$workdir"
 

@@ -11,20 +11,13 @@ title='Системы счисления'
 . "$(dirname "$0")/desktop.sh"
 command -v weston >/dev/null || skip "weston is not installed"
 
-workdir=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${compositor:-}" ] && kill "$compositor" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+new_workdir
 
 export XDG_RUNTIME_DIR=$workdir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=number-systems-test
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$workdir/weston.log" 2>&1 &
-compositor=$!
+started+=($!)
 for _ in $(seq 100); do
     [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
     sleep 0.1
@@ -34,6 +27,7 @@ done
 unset DISPLAY
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$program" >"$workdir/app.log" 2>&1 &
 app=$!
+started+=($app)
 # libwayland writes an object as interface@id, or since 1.23 interface#id.
 id='[@#][0-9]+'
 created=

@@ -17,15 +17,7 @@ for tool in "${needed[@]}"; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
-workdir=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-    [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null
-    [ -n "${server:-}" ] && kill "$server" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+new_workdir
 
 start_xvfb "$workdir"
 
@@ -34,7 +26,7 @@ if [ -n "$with_frame" ]; then
 fi
 
 QT_QPA_PLATFORM=xcb "$program" >"$workdir/app.log" 2>&1 &
-app=$!
+started+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 if [ -z "$window" ]; then
     echo "FAIL: no window titled $title appeared"
