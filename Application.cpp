@@ -15,7 +15,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         QWidget *window = activeWindow();
         QMessageBox::critical(window, window ? window->windowTitle() : QString(),
-                              QString::fromLocal8Bit(error.what()));
+                              QString::fromUtf8(error.what()));
     }
     return false;
 }
