@@ -3,6 +3,8 @@
 
 #include "Unit1.h"
 
+#include "LayoutFont.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -57,12 +59,10 @@ TForm1::TForm1(QWidget *parent)
 {
     static const bool windowInterfaceInstalled = (QAccessible::installFactory(WindowInterface), true);
     Q_UNUSED(windowInterfaceInstalled);
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     // Designer files hold point sizes only, and the layout was drawn in
     // pixels. Set before the controls exist, the font reaches them without a
     // round of font-change events.
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    QFont windowFont = LayoutFont();
     windowFont.setPixelSize(11);
     setFont(windowFont);
     ui.setupUi(this);

@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <array>
@@ -100,6 +103,13 @@ constexpr std::array<RowOfWindow, 8> CheckedRows{{
 }};
 
 enum class Answer { Right, Wrong, Empty };
+
+// What each platform shows for the layout's "MS Sans Serif".
+#ifdef Q_OS_WIN
+const QStringList LayoutFontStandIns{"Microsoft Sans Serif", "Tahoma"};
+#else
+const QStringList LayoutFontStandIns{"Liberation Sans", "DejaVu Sans"};
+#endif
 
 } // namespace
 
@@ -208,7 +218,9 @@ void WindowTest::startsWithDealtExercisesAndLayoutTexts()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Системы счисления"));
     QCOMPARE(form->frameGeometry(), QRect(190, 105, 700, 517));
-    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    const QFontInfo font(form->font());
+    QVERIFY2(LayoutFontStandIns.contains(font.family()), qPrintable(font.family()));
+    QVERIFY(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Cyrillic));
     QCOMPARE(form->font().pixelSize(), 11);
     QCOMPARE(control("Label21")->font().pixelSize(), 32);
 
