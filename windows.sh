@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# Installs what is missing, builds Qt and GMP for 64-bit Windows once (they
+# are kept in the cache folder), then builds the Windows program, its
+# installer and its portable zip, and runs the Windows tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/packages.sh
+ensure_packages "${WINDOWS_PACKAGES[@]}"
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/number-systems
+started=$SECONDS
+mapfile -t prefixes < <(windows/build-deps.sh "$cache")
+echo "Qt and GMP for Windows ready in $((SECONDS - started)) s: ${prefixes[*]}" >&2
+
+build=build/windows
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${prefixes[0]};${prefixes[1]}" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+cmake --build "$build" -j "$(nproc)" --target all windows-packages
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ls -l "$build"/number-systems-*-win64.*
