@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# The installer as a school's administrator uses it, on a brand-new Wine
+# prefix: a silent install over an older version, the program, its shortcut
+# and its entry in the list of installed programs; the installed program's
+# window, where the layout puts it, taking a typed answer; a silent
+# uninstall that leaves nothing behind.
+#
+#   installer_on_wine.sh INSTALLER.exe VERSION WINDOW_FRAME.exe SCREENSHOT.png
+set -u
+installer=$1
+version=$2
+window_frame=$3
+screenshot=$4
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/desktop.sh"
+. "$here/wine.sh"
+for tool in Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver makensis; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+new_workdir
+cleanup() { wineserver --kill 2>/dev/null; }
+# Wine's desktop is made with the first Wine program, so the X server comes first.
+start_xvfb "$workdir"
+use_wineprefix "$workdir/prefix"
+# With no window manager, Wine draws the frame itself, as Windows does, and
+# the screenshot shows it.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+programs="$WINEPREFIX/drive_c/Program Files/Number Systems"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Системы счисления.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-systems'
+# The entry as Windows' registry editor exports it (reg query writes in the
+# console's code page); values as they stand in the export, between quotes.
+entry() {
+    local file=$workdir/entry.reg
+    rm -f "$file"
+    "$wine" reg export "$key" "Z:${file//\//\\}" /reg:64 /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
+}
+value() { entry | sed -n "s/^\"$1\"=//p" | sed 's/^"\(.*\)"$/\1/'; }
+
+# The older version: this installer's own files under an earlier number.
+old=$workdir/old.exe
+stage=$(dirname "$installer")/windows/stage
+makensis -INPUTCHARSET UTF8 -V1 -DSTAGE="$stage" -DICON="$(dirname "$installer")/windows/number-systems.ico" \
+    -DVERSION=0.9.0 -DOUTFILE="$old" "$here/../windows/installer.nsi" >/dev/null || fail "older installer not built"
+"$wine" "$old" /S && wineserver --wait
+[ "$(value DisplayVersion)" = 0.9.0 ] || fail "older version not installed: $(entry)"
+
+"$wine" "$installer" /S && wineserver --wait
+[ -f "$programs/number-systems.exe" ] || fail "no program in $programs"
+[ -f "$programs/licenses/SOURCES.txt" ] || fail "no licences beside the program"
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+[ "$(value DisplayName)" = "Системы счисления" ] || fail "entry's name: $(value DisplayName)"
+[ "$(value DisplayVersion)" = "$version" ] || fail "entry's version after the upgrade: $(value DisplayVersion)"
+[ "$(value Publisher)" = "The number-systems authors" ] || fail "entry's publisher: $(value Publisher)"
+[ "$(value UninstallString)" = '\"C:\\Program Files\\Number Systems\\uninstall.exe\"' ] ||
+    fail "entry's uninstaller: $(value UninstallString)"
+size=$(( 16#$(value EstimatedSize | sed 's/^dword://;s/^$/0/') ))
+installed_kb=$(( $(find "$programs" -type f -printf '%s\n' | paste -sd+ | bc) / 1024 ))
+[ "$size" -gt 0 ] && [ $((size - installed_kb)) -le 64 ] && [ $((installed_kb - size)) -le 64 ] ||
+    fail "entry's size $size KiB, installed $installed_kb KiB"
+echo "installed: $installed_kb KiB"
+
+"$wine" "C:\\Program Files\\Number Systems\\number-systems.exe" >"$workdir/program.log" 2>&1 &
+program=$!
+started+=("$program")
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Системы счисления$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    fail "no window titled Системы счисления: $(tail -n 5 "$workdir/program.log")"
+else
+    sleep 1
+    frame=$("$wine" "$window_frame" | tr -d '\r')
+    [ "$frame" = "190,105 700x517" ] || fail "window's frame, as Windows has it, at $frame, not 190,105 700x517"
+    # The first answer box has the focus; an answer and Return check it.
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool type --delay 50 "1234"
+    xdotool key Return
+    sleep 2
+    kill -0 "$program" 2>/dev/null || fail "the program ended after an answer and Return"
+    xdotool search --onlyvisible --name '^Системы счисления$' >/dev/null || fail "the window went after Return"
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot" || fail "no screenshot"
+fi
+wineserver --kill && wineserver --wait
+
+"$wine" "C:\\Program Files\\Number Systems\\uninstall.exe" /S && wineserver --wait
+# The uninstaller runs on from a copy of itself; it is done once its folder is gone.
+for _ in $(seq 100); do
+    [ -e "$programs" ] || break
+    sleep 0.1
+done
+[ ! -e "$programs" ] || fail "left behind: $(find "$programs")"
+[ ! -e "$shortcut" ] || fail "shortcut left behind"
+[ -z "$(entry)" ] || fail "uninstall entry left behind"
+exit $status

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# How the cross build runs a Windows test program: under Wine, in a prefix
+# folder of the build's own.
+#
+#   wine_run.sh PREFIX PROGRAM [ARGUMENT...]
+set -euo pipefail
+. "$(dirname "$0")/wine.sh"
+use_wineprefix "$1"
+shift
+exec "$wine" "$@"
