@@ -42,12 +42,20 @@ QString ShownPart(std::string_view text)
     return ToQString(text.substr(0, end));
 }
 
+constexpr QLatin1String AnnouncementName("Announcement");
+
 // A plain top-level QWidget reaches screen readers as a filler; they announce
-// the window a learner enters by its frame.
+// the window a learner enters by its frame. The announcement is a
+// notification, which screen readers speak as it appears.
 QAccessibleInterface *WindowInterface(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (!object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String(TForm1::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String(QWidget::staticMetaObject.className()) && widget->objectName() == AnnouncementName)
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
 }
 
@@ -106,6 +114,16 @@ TForm1::TForm1(QWidget *parent)
         ReplaceText(name, named(name).text);
     for (const std::string_view button : drill::MarkButtons)
         ReplaceText(button, named(button).text);
+
+    // Where the focus is when a row is checked, a screen reader speaks only
+    // what changes there: not the mark of a button it is not on, and not a
+    // name that stays as it was. A notification is spoken wherever the focus
+    // is; this one is never drawn and takes no focus.
+    announcement = new QWidget(this);
+    announcement->setObjectName(AnnouncementName);
+    announcement->setGeometry(0, 0, 0, 0);
+    announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcement->hide();
 
     connect(ui.Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
     connect(ui.Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
@@ -169,19 +187,19 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
     }
 }
 
-// A screen reader speaks the changes of the focused object, and the learner
-// checks from the answer box. Its name carries the row's mark, but a check
-// that leaves the mark as it was changes no name; the learner must hear that
-// too.
 void TForm1::CheckRow(void (drill::Drill::*click)(), std::string_view button)
 {
-    QLineEdit *answerBox = controls.find(button)->second.answerBox;
-    const QString before = answerBox->accessibleName();
     (session.*click)();
-    if (answerBox->accessibleName() == before) {
-        QAccessibleEvent event(answerBox, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    Announce(controls.find(button)->second.widget->accessibleName());
+}
+
+// Showing the notification anew is what a screen reader hears, so it is
+// hidden first: the same result twice is spoken twice.
+void TForm1::Announce(const QString &text)
+{
+    announcement->hide();
+    announcement->setAccessibleName(text);
+    announcement->show();
 }
 
 // The layout gives the window's outer size; where the window system adds a
@@ -220,4 +238,10 @@ void TForm1::Button5Click() { CheckRow(&drill::Drill::Button5Click, "Button5"); 
 void TForm1::Button6Click() { CheckRow(&drill::Drill::Button6Click, "Button6"); }
 void TForm1::Button7Click() { CheckRow(&drill::Drill::Button7Click, "Button7"); }
 void TForm1::Button8Click() { CheckRow(&drill::Drill::Button8Click, "Button8"); }
-void TForm1::Button9Click() { session.Button9Click(); }
+void TForm1::Button9Click()
+{
+    const QString level = ui.Label21->accessibleName();
+    session.Button9Click();
+    if (ui.Label21->accessibleName() != level)
+        Announce(ui.Label21->accessibleName());
+}

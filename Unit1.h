@@ -57,6 +57,8 @@ private:
 
     void FitToFrame();
     void CheckRow(void (drill::Drill::*click)(), std::string_view button);
+    // Tells a screen reader the result of what the learner did, wherever the focus is.
+    void Announce(const QString &text);
 
     void FormCreate();
     void Button1Click();
@@ -73,5 +75,6 @@ private:
     std::map<std::string, Control, std::less<>> controls;
     drill::EngineRandom randomSource;
     drill::Drill session;
+    QWidget *announcement = nullptr;
     bool fittedToFrame = false;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -138,6 +139,7 @@ private slots:
     void typingChangesOnlyTheTypedBox_data();
     void typingChangesOnlyTheTypedBox();
     void rowsTellScreenReadersTheirExerciseAndMark();
+    void everyCheckAndAdvanceIsAnnounced();
     void windowIsAFrameNamedByItsTitle();
     void controlsSayWhatTheyAre_data();
     void controlsSayWhatTheyAre();
@@ -458,6 +460,58 @@ void WindowTest::rowsTellScreenReadersTheirExerciseAndMark()
         QCOMPARE(control(row.button)->accessibleName(), caption + QStringLiteral(": None"));
     }
     QCOMPARE(control("Label18")->toolTip(), control<QLabel>("Label18")->text());
+}
+
+namespace {
+
+// The texts a notification shows with, in turn: each showing is what a
+// screen reader speaks.
+class Announcements : public QObject
+{
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown << static_cast<QWidget *>(watched)->accessibleName();
+        return false;
+    }
+};
+
+} // namespace
+
+void WindowTest::everyCheckAndAdvanceIsAnnounced()
+{
+    QList<QWidget *> notifications;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Notification)
+            notifications << widget;
+    }
+    QCOMPARE(notifications.size(), 1);
+    QWidget *notification = notifications.front();
+    // Nothing of it is seen, and it takes no focus.
+    QVERIFY(notification->size().isEmpty());
+    QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
+    Announcements announcements;
+    notification->installEventFilter(&announcements);
+
+    const RowOfWindow &octal = CheckedRows[0];
+    const RowOfWindow &decimal = CheckedRows[1];
+    answer(decimal, rightAnswer(decimal, 1));
+    answer(decimal, rightAnswer(decimal, 1));
+    answer(octal, rightAnswer(octal));
+    QCOMPARE(announcements.shown, QStringList({"16 - > 10: None", "16 - > 10: None", "16 - > 8: OK"}));
+
+    // A refused advance says nothing; one that is taken says the new level.
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(announcements.shown.size(), 3);
+    for (const RowOfWindow &row : CheckedRows)
+        answer(row, rightAnswer(row));
+    announcements.shown.clear();
+    QTest::mouseClick(control("Button9"), Qt::LeftButton);
+    QCOMPARE(announcements.shown, QStringList({"Уровень 2"}));
 }
 
 void WindowTest::windowIsAFrameNamedByItsTitle()
