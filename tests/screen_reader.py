@@ -9,37 +9,16 @@ Usage: screen_reader.py SCREENSHOT.png
 
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-TITLE = "Системы счисления"
+from atspi_window import (BUTTON_CAPTIONS, DIGITS, ROWS, TAB_ORDER, TEXT_ROLES, TITLE, controls_of, descendants,
+                          find_frame, pump, state, to_base, xdotool)
+
 SCREENSHOT = sys.argv[1]
 
-# Rows with a button, in the window's tab order of their answer boxes:
-# caption, exercise base, answer base.
-ROWS = {
-    "Edit1": ("16 - > 8", 16, 8),
-    "Edit2": ("16 - > 10", 16, 10),
-    "Edit3": ("8 - > 10", 8, 10),
-    "Edit4": ("8 - > 16", 8, 16),
-    "Edit5": ("2 - > 16", 2, 16),
-    "Edit6": ("2 - > 10", 2, 10),
-    "Edit7": ("10 - > 16", 10, 16),
-    "Edit8": ("10 - > 8", 10, 8),
-}
-TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Button4", "Button5",
-             "Button6", "Edit5", "Button7", "Button8", "Edit6", "Edit7", "Edit8", "Memo1", "Memo2", "Memo3",
-             "Memo4", "Button9"]
-BUTTON_CAPTIONS = {"Button1": "16 - > 8", "Button2": "16 - > 10", "Button3": "8 - > 10", "Button4": "8 - > 16",
-                   "Button5": "10 - > 8", "Button6": "10 - > 16", "Button7": "2 - > 16", "Button8": "2 - > 10"}
-DIGITS = "0123456789abcdef"
-# Qt has reported a line edit as either over the years.
-TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
-
 failures = []
-name_events = []
+notifications = []
 
 
 def check(condition, message):
@@ -49,45 +28,6 @@ def check(condition, message):
     return condition
 
 
-def pump(seconds, until=lambda: False):
-    """Runs the main loop that delivers the bus's events for at most seconds."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        while context.pending():
-            context.iteration(False)
-        if until():
-            return True
-        time.sleep(0.02)
-    return until()
-
-
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *arguments], check=True)
-
-
-def descendants(accessible):
-    for child in accessible:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def find_frame():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None:
-            continue
-        for child in app:
-            if child is not None and child.name == TITLE:
-                return child
-    return None
-
-
-def state(accessible, wanted):
-    return accessible.getState().contains(wanted)
-
-
 def focused(frame):
     for accessible in descendants(frame):
         if state(accessible, pyatspi.STATE_FOCUSED):
@@ -95,48 +35,15 @@ def focused(frame):
     return None
 
 
-def to_base(value, base):
-    if value == 0:
-        return "0"
-    digits = ""
-    while value:
-        digits = DIGITS[value % base] + digits
-        value //= base
-    return digits
+def on_showing(event):
+    if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+        notifications.append(event.source.name)
 
 
-def on_name_changed(event):
-    name_events.append((event.source, event.source.name))
-
-
-def controls_of(frame):
-    """The window's controls by what a screen reader tells apart: role and name."""
-    found = {}
+def counted_controls(frame):
     boxes = [a for a in descendants(frame) if a.getRole() in TEXT_ROLES]
-    for accessible in descendants(frame):
-        name = accessible.name
-        role = accessible.getRole()
-        if role in TEXT_ROLES:
-            for box, (caption, _, _) in ROWS.items():
-                if name.startswith(caption + ", "):
-                    found[box] = accessible
-            if name.startswith("Черновик "):
-                found["Memo" + name[len("Черновик "):]] = accessible
-        elif role == pyatspi.ROLE_PUSH_BUTTON:
-            for button, caption in BUTTON_CAPTIONS.items():
-                if name.startswith(caption + ": "):
-                    found[button] = accessible
-            if name == "Далее":
-                found["Button9"] = accessible
-        elif role == pyatspi.ROLE_LABEL:
-            if name.startswith("Уровень "):
-                found["Label21"] = accessible
-            elif name == "Двоичная запись задания":
-                found["Label19"] = accessible
-            elif name == "Двоичная запись ответа":
-                found["Label20"] = accessible
     check(len(boxes) == 12, "12 text boxes (8 answers, 4 scratch boxes), found %d" % len(boxes))
-    return found
+    return controls_of(frame)
 
 
 def wait_for_focus(frame, accessible, what):
@@ -152,15 +59,16 @@ def answer_row(frame, controls, box_name, right):
     box = controls[box_name]
     exercise = exercise_of(box)
     value = int(exercise, source) + (0 if right else 1)
-    name_events.clear()
+    notifications.clear()
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", "10", to_base(value, target))
     xdotool("key", "Return")
     mark = "OK" if right else "None"
-    expected = caption + ", " + mark
-    heard = pump(5, lambda: any(name == expected and source_ == box for source_, name in name_events))
-    check(heard, "after Return in %s the screen reader hears %r (events: %r)"
-          % (box_name, expected, [name for _, name in name_events]))
+    expected = caption + ": " + mark
+    heard = pump(5, lambda: expected in notifications)
+    check(heard, "after Return in %s the screen reader is notified %r (notifications: %r)"
+          % (box_name, expected, notifications))
+    check(box.name == caption + ", " + mark, "%s is named %r" % (box_name, box.name))
     check(box.description == exercise, box_name + " is still described by its exercise")
     button = [b for b, c in BUTTON_CAPTIONS.items() if c == caption][0]
     check(controls[button].name == caption + ": " + mark, "%s reads %r" % (button, controls[button].name))
@@ -176,9 +84,12 @@ def play_level(frame, controls, level, wrong_row):
             answer_row(frame, controls, control, right=False)
         if control in ROWS:
             answer_row(frame, controls, control, right=True)
+    notifications.clear()
     xdotool("key", "space")
     check(pump(5, lambda: controls["Label21"].name == "Уровень %d" % (level + 1)),
           "after Далее the level reads %d (it reads %r)" % (level + 1, controls["Label21"].name))
+    check(pump(5, lambda: "Уровень %d" % (level + 1) in notifications),
+          "after Далее the screen reader is notified of level %d (notifications: %r)" % (level + 1, notifications))
     for button, caption in BUTTON_CAPTIONS.items():
         check(pump(2, lambda: controls[button].name == caption + ": None"), button + " reads None again")
     xdotool("key", "Tab")
@@ -192,7 +103,7 @@ def main():
         return
     check(frame.getRole() == pyatspi.ROLE_FRAME, "the window is a frame, not a %s" % frame.getRoleName())
 
-    controls = controls_of(frame)
+    controls = counted_controls(frame)
     expected = set(TAB_ORDER) | {"Label19", "Label20", "Label21"}
     check(set(controls) == expected, "every control is found by its name; missing: %s"
           % sorted(expected - set(controls)))
@@ -210,7 +121,7 @@ def main():
         if state(accessible, pyatspi.STATE_FOCUSABLE) or accessible.getRole() == pyatspi.ROLE_LABEL:
             check(accessible.name != "", "every control has a name; a %s has none" % accessible.getRoleName())
 
-    pyatspi.Registry.registerEventListener(on_name_changed, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
     play_level(frame, controls, 1, wrong_row="Edit3")
     window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
                             capture_output=True, text=True).stdout.split()[0]
