@@ -8,7 +8,7 @@ RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgmp-dev dpkg-dev file qt6-wa
               fonts-dejavu-core)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-dev
                xvfb xdotool x11-utils x11-apps netpbm openbox weston
-               dbus-daemon at-spi2-core python3-pyatspi
+               dbus-daemon at-spi2-core python3-pyatspi orca
                reuse lintian desktop-file-utils appstream mmdebstrap)
 
 # windows.sh builds Qt and GMP from Debian's source packages with the MinGW-w64

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# Starts the real program and the Orca screen reader on a private X server,
+# framed by openbox, with their own D-Bus session and accessibility bus; acts
+# as a learner with real key presses and a mouse click (orca_speaks.py), then
+# stops Orca and judges what it said by its own debug log, whose lines carry
+# the time they were spoken. Orca needs no sound device: it logs every
+# utterance, spoken or not.
+#
+#   orca_on_xvfb.sh PROGRAM
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+launcher=/usr/libexec/at-spi-bus-launcher
+
+# Second stage, inside the D-Bus session.
+if [ "$1" = --in-session ]; then
+    program=$2
+    "$launcher" --launch-immediately >"$workdir/bus.log" 2>&1 &
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
+    app=$!
+    # Orca's preferences stay in a folder of this test's own.
+    mkdir -p "$workdir/orca"
+    orca -u "$workdir/orca" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
+    orca=$!
+    /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"
+    acted=$?
+    # Orca writes its log as it exits.
+    kill -TERM "$orca" 2>/dev/null
+    for _ in $(seq 100); do
+        kill -0 "$orca" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$orca" 2>/dev/null
+    kill "$app" 2>/dev/null
+    status=$acted
+    if [ $acted -eq 0 ]; then
+        /usr/bin/python3 "$here/orca_speaks.py" judge "$workdir/actions.json" "$workdir/orca.log"
+        status=$?
+    fi
+    if [ $status -ne 0 ]; then
+        echo "--- program output"; cat "$workdir/app.log"
+        echo "--- Orca's output"; tail -n 20 "$workdir/orca.out"
+    fi
+    exit $status
+fi
+
+program=$1
+
+. "$here/desktop.sh"
+for tool in Xvfb openbox xprop xdotool dbus-run-session dbus-send orca; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+[ -x "$launcher" ] || skip "at-spi-bus-launcher is not installed"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+
+new_workdir
+export workdir
+start_xvfb "$workdir"
+start_openbox "$workdir"
+dbus-run-session -- "$0" --in-session "$program"

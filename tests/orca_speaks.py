@@ -1,0 +1,168 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""A learner who cannot see, with Orca running: checks rows by Return in the
+answer box, by Space on the focused row button and by a mouse click, tries
+"Далее" too early and then after a whole level, and notes the time of each
+key press and click. Then, from Orca's own debug log, judges what Orca said
+after each of them.
+
+Usage: orca_speaks.py act ACTIONS.json
+       orca_speaks.py judge ACTIONS.json ORCA.log
+"""
+
+import datetime
+import json
+import re
+import sys
+
+import pyatspi
+
+from atspi_window import ROWS, application, click, controls_of, find_frame, pump, right_answer, state, xdotool
+
+# Orca speaks a result within this many seconds of the key press or click.
+WITHIN = 1.0
+# At most this often: once as the notification, once more where Orca also
+# reads the new name of the focused control.
+AT_MOST = 2
+
+
+def now():
+    return datetime.datetime.now().strftime("%H:%M:%S.%f")
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def act(actions_file):
+    if not pump(30, lambda: find_frame() is not None and application("orca") is not None):
+        fail("the window and Orca reach the accessibility bus")
+    frame = find_frame()
+    controls = controls_of(frame)
+    if len(controls) < 20:
+        fail("the controls are found by their names: %s" % sorted(controls))
+    actions = []
+
+    def focus_on(name):
+        if not pump(5, lambda: state(controls[name], pyatspi.STATE_FOCUSED)):
+            fail("focus reaches " + name)
+
+    def type_into(box, offset=0):
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "10", right_answer(controls[box], box, offset))
+
+    def then(what, key_or_click, expected, caption, focus):
+        actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
+        key_or_click()
+        pump(WITHIN + 1)
+        if not state(controls[focus], pyatspi.STATE_FOCUSED):
+            fail("%s: the focus stays on %s" % (what, focus))
+
+    def check_by_return(box, offset, what=None):
+        caption = ROWS[box][0]
+        mark = "None" if offset else "OK"
+        type_into(box, offset)
+        # Orca has echoed the typing before the check.
+        pump(1.5)
+        then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
+             "%s: %s" % (caption, mark), caption, box)
+
+    # Orca greets the window first; the learner starts once it has.
+    focus_on("Edit1")
+    pump(3)
+    check_by_return("Edit1", 0, "right answer, Return in the box")
+    xdotool("key", "Tab")
+    focus_on("Edit2")
+    check_by_return("Edit2", 1, "wrong answer, Return in the box")
+
+    xdotool("key", "Tab")
+    focus_on("Edit3")
+    type_into("Edit3")
+    for button in ["Edit4", "Button1", "Button2", "Button3"]:
+        xdotool("key", "Tab")
+        focus_on(button)
+    pump(1.5)
+    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), "8 - > 10: OK", "8 - > 10",
+         "Button3")
+
+    click(controls["Edit4"])
+    focus_on("Edit4")
+    type_into("Edit4", 1)
+    pump(1.5)
+    # A click gives the button the focus, as it does in every toolkit.
+    then("wrong answer, mouse click on the button", lambda: click(controls["Button4"]), "8 - > 16: None",
+         "8 - > 16", "Button4")
+
+    click(controls["Memo4"])
+    xdotool("key", "Tab")
+    focus_on("Button9")
+    pump(1.5)
+    then("Далее with rows still None", lambda: xdotool("key", "space"), None, None, "Button9")
+
+    for box in ["Edit2", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"]:
+        click(controls[box])
+        focus_on(box)
+        check_by_return(box, 0)
+    click(controls["Memo4"])
+    xdotool("key", "Tab")
+    focus_on("Button9")
+    pump(1.5)
+    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
+    if controls["Label21"].name != "Уровень 2":
+        fail("the level reads 2, not %r" % controls["Label21"].name)
+
+    with open(actions_file, "w") as out:
+        json.dump(actions, out, ensure_ascii=False, indent=1)
+
+
+def seconds(clock):
+    hours, minutes, rest = clock.split(":")
+    return int(hours) * 3600 + int(minutes) * 60 + float(rest)
+
+
+def judge(actions_file, log_file):
+    with open(actions_file) as source:
+        actions = json.load(source)
+    spoken = []
+    line = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'")
+    with open(log_file, errors="replace") as log:
+        for text in log:
+            found = line.match(text)
+            if found:
+                spoken.append((seconds(found.group(1)), found.group(2)))
+    if not spoken:
+        fail("Orca's log holds no SPEECH OUTPUT line")
+    failures = 0
+    for index, action in enumerate(actions):
+        start = seconds(action["time"])
+        end = start + WITHIN + 1
+        if index + 1 < len(actions):
+            end = min(end, seconds(actions[index + 1]["time"]))
+        after = [(t - start, text) for t, text in spoken if start <= t < end]
+        said = ["%.2f s: %s" % item for item in after]
+        print("%s: Orca said %s" % (action["what"], said or "nothing"))
+        expected = action["expected"]
+        if expected is None:
+            if any("Уровень" in text for _, text in after):
+                print("FAIL: %s: a level was said" % action["what"])
+                failures += 1
+            continue
+        heard = [delay for delay, text in after if expected in text]
+        if not heard or heard[0] > WITHIN or len(heard) > AT_MOST:
+            print("FAIL: %s: %r must be said within %.1f s, at most %d times" % (
+                action["what"], expected, WITHIN, AT_MOST))
+            failures += 1
+        # What is said of the row last carries its new mark.
+        about_row = [text for _, text in after if action["caption"] and action["caption"] in text]
+        if about_row and expected not in about_row[-1] and expected.replace(": ", ", ") not in about_row[-1]:
+            print("FAIL: %s: the last word on the row is %r" % (action["what"], about_row[-1]))
+            failures += 1
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "act":
+        act(sys.argv[2])
+    else:
+        judge(sys.argv[2], sys.argv[3])
