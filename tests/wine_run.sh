@@ -11,5 +11,5 @@ use_wineprefix "$1"
 shift
 # Test programs start one after another, two at a time; a Wine server that
 # stays a while between them is never caught as it shuts down.
-wineserver --persistent=30 >/dev/null 2>&1
+wineserver --persistent=30 >/dev/null 2>&1 || true  # one is running already
 exec "$wine" "$@"
