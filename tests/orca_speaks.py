@@ -125,7 +125,8 @@ def judge(actions_file, log_file):
     with open(actions_file) as source:
         actions = json.load(source)
     spoken = []
-    line = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'")
+    # Orca quotes the utterance, then may add the voice it speaks in.
+    line = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'\s*(?:\{|voice=|$)")
     with open(log_file, errors="replace") as log:
         for text in log:
             found = line.match(text)
