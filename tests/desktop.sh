@@ -11,6 +11,21 @@ skip() {
     exit 77
 }
 
+# require TOOL...: skips unless every tool is on the PATH.
+require() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+}
+
+# require_accessibility: skips unless the accessibility bus and the client
+# library that screen readers use are installed.
+require_accessibility() {
+    require dbus-run-session dbus-send
+    [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi-bus-launcher is not installed"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+}
+
 # new_workdir: sets workdir to a scratch folder for logs. At exit the
 # processes in started are stopped, then the folder goes, after the commands
 # in the optional function cleanup.
@@ -39,6 +54,17 @@ start_openbox() {
     started+=($!)
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+        sleep 0.1
+    done
+}
+
+# start_accessibility_bus WORKDIR: inside a D-Bus session, the bus that
+# screen readers and programs meet on, with its registry.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$1/bus.log" 2>&1 &
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && return
         sleep 0.1
     done
 }

@@ -16,17 +16,9 @@ screenshot=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/desktop.sh"
 . "$here/wine.sh"
-for tool in Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver makensis; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+require Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver makensis
 new_workdir
-cleanup() { wineserver --kill 2>/dev/null; }
-# Wine's desktop is made with the first Wine program, so the X server comes first.
-start_xvfb "$workdir"
-use_wineprefix "$workdir/prefix"
-# With no window manager, Wine draws the frame itself, as Windows does, and
-# the screenshot shows it.
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+new_windows_desktop
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -69,26 +61,14 @@ echo "installed: $installed_kb KiB"
 "$wine" "C:\\Program Files\\Number Systems\\number-systems.exe" >"$workdir/program.log" 2>&1 &
 program=$!
 started+=("$program")
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Системы счисления$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
+if ! wait_for_window; then
     fail "no window titled Системы счисления: $(tail -n 5 "$workdir/program.log")"
 else
     sleep 1
     frame=$("$wine" "$window_frame" | tr -d '\r')
     [ "$frame" = "190,105 700x517" ] || fail "window's frame, as Windows has it, at $frame, not 190,105 700x517"
-    # The first answer box has the focus; an answer and Return check it.
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool type --delay 50 "1234"
-    xdotool key Return
-    sleep 2
+    answer_in_window 1234 "$screenshot"
     kill -0 "$program" 2>/dev/null || fail "the program ended after an answer and Return"
-    xdotool search --onlyvisible --name '^Системы счисления$' >/dev/null || fail "the window went after Return"
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot" || fail "no screenshot"
 fi
 wineserver --kill && wineserver --wait
 

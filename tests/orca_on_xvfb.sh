@@ -11,17 +11,12 @@
 #   orca_on_xvfb.sh PROGRAM
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-launcher=/usr/libexec/at-spi-bus-launcher
 
 # Second stage, inside the D-Bus session.
 if [ "$1" = --in-session ]; then
     program=$2
-    "$launcher" --launch-immediately >"$workdir/bus.log" 2>&1 &
-    for _ in $(seq 100); do
-        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-            >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    . "$here/desktop.sh"
+    start_accessibility_bus "$workdir"
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
     app=$!
     # Orca's preferences stay in a folder of this test's own.
@@ -53,11 +48,8 @@ fi
 program=$1
 
 . "$here/desktop.sh"
-for tool in Xvfb openbox xprop xdotool dbus-run-session dbus-send orca; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-[ -x "$launcher" ] || skip "at-spi-bus-launcher is not installed"
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+require Xvfb openbox xprop xdotool orca
+require_accessibility
 
 new_workdir
 export workdir

@@ -12,14 +12,9 @@ screenshot=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/desktop.sh"
 . "$here/wine.sh"
-for tool in Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+require Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver
 new_workdir
-cleanup() { wineserver --kill 2>/dev/null; }
-start_xvfb "$workdir"
-use_wineprefix "$workdir/prefix"
-"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+new_windows_desktop
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -37,21 +32,10 @@ fi
 
 "${readonly_run[@]}" "$wine" "$program" >"$workdir/program.log" 2>&1 &
 started+=($!)
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Системы счисления$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    fail "no window from the read-only folder: $(cat "$workdir/program.log")"
+if wait_for_window; then
+    answer_in_window 7 "$screenshot"
 else
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    xdotool type --delay 50 "7"
-    xdotool key Return
-    sleep 2
-    xdotool search --onlyvisible --name '^Системы счисления$' >/dev/null || fail "the window went after Return"
-    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot" || fail "no screenshot"
+    fail "no window from the read-only folder: $(cat "$workdir/program.log")"
 fi
 chmod -R u+w "$share"
 exit $status

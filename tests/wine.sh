@@ -32,3 +32,38 @@ use_wineprefix() {
         fi
     ) 9>"$WINEPREFIX.lock"
 }
+
+# new_windows_desktop: in the scratch folder of new_workdir (desktop.sh), a
+# private X server and a brand-new Wine prefix, where Wine draws the frames
+# itself, as Windows does, since no window manager runs; the screenshots show
+# them.
+new_windows_desktop() {
+    cleanup() { wineserver --kill 2>/dev/null; }
+    # Wine's desktop is made with the first Wine program, so the X server comes first.
+    start_xvfb "$workdir"
+    use_wineprefix "$workdir/prefix"
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+}
+
+# wait_for_window: sets window to the program's X window once it shows;
+# fails after 30 s.
+wait_for_window() {
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name '^Системы счисления$' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# answer_in_window ANSWER SCREENSHOT: types ANSWER into the box that has the
+# focus, the first answer box, and presses Return; the window must stay.
+# Leaves a screenshot of the screen. Says what failed through fail.
+answer_in_window() {
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    sleep 2
+    xdotool search --onlyvisible --name '^Системы счисления$' >/dev/null || fail "the window went after Return"
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$2" || fail "no screenshot"
+}
