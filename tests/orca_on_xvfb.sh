@@ -48,8 +48,11 @@ fi
 program=$1
 
 . "$here/desktop.sh"
-require Xvfb openbox xprop xdotool orca
+require Xvfb openbox xprop xdotool orca pgrep
 require_accessibility
+# Orca starts only where no other Orca of the same user runs: not beside the
+# screen reader of a developer who uses one, nor beside another run of this test.
+pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca runs for this user"
 
 new_workdir
 export workdir
