@@ -13,7 +13,7 @@ import sys
 import pyatspi
 
 from atspi_window import (BUTTON_CAPTIONS, DIGITS, ROWS, TAB_ORDER, TEXT_ROLES, TITLE, controls_of, descendants,
-                          find_frame, pump, state, to_base, xdotool)
+                          find_frame, pump, right_answer, state, xdotool)
 
 SCREENSHOT = sys.argv[1]
 
@@ -55,13 +55,12 @@ def exercise_of(box):
 
 
 def answer_row(frame, controls, box_name, right):
-    caption, source, target = ROWS[box_name]
+    caption = ROWS[box_name][0]
     box = controls[box_name]
     exercise = exercise_of(box)
-    value = int(exercise, source) + (0 if right else 1)
     notifications.clear()
     xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", "10", to_base(value, target))
+    xdotool("type", "--delay", "10", right_answer(box, box_name, 0 if right else 1))
     xdotool("key", "Return")
     mark = "OK" if right else "None"
     expected = caption + ": " + mark

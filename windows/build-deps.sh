@@ -16,7 +16,7 @@ jobs=$(nproc)
 mkdir -p "$cache"
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
-# Windows and offscreen platforms, the bundled third-party libraries, and
+# Windows and minimal platforms, the bundled third-party libraries, and
 # none of the widgets, formats and modules the window has no use for.
 QT_OPTIONS=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
