@@ -11,7 +11,9 @@ ensure_packages "${WINDOWS_PACKAGES[@]}"
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/number-systems
 started=$SECONDS
-mapfile -t prefixes < <(windows/build-deps.sh "$cache")
+# Taken whole first, so that a failing build stops this command here.
+deps=$(windows/build-deps.sh "$cache")
+mapfile -t prefixes <<<"$deps"
 echo "Qt and GMP for Windows ready in $((SECONDS - started)) s: ${prefixes[*]}" >&2
 
 build=build/windows

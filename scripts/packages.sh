@@ -12,9 +12,10 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev c
                reuse lintian desktop-file-utils appstream mmdebstrap)
 
 # windows.sh builds Qt and GMP from Debian's source packages with the MinGW-w64
-# compilers (dpkg-dev unpacks the sources, m4 builds GMP) and tests the result
+# compilers (dpkg-dev unpacks the sources; m4 and a native C compiler, which
+# builds GMP's tables as it goes, build GMP) and tests the result
 # under Wine, whose fonts the window uses there.
-WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                   qt6-base-dev googletest libboost-dev librsvg2-bin icoutils nsis
                   wine wine64 fonts-wine xvfb xdotool x11-utils x11-apps netpbm)
 

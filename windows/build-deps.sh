@@ -74,6 +74,19 @@ prefix_for() {
     echo "$cache/$name-${version#*:}-$key"
 }
 
+# Runs one step of a build with its output in LOG; a failing step stops the
+# whole command with the end of that log, which holds the step's own message.
+logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || {
+        local status=$?
+        tail -n 40 "$log" >&2
+        echo "build-deps.sh: '$*' failed with status $status; the whole log is $log" >&2
+        exit "$status"
+    }
+}
+
 fetch_source() {
     local package=$1 version=$2 dir=$3
     rm -rf "$dir" && mkdir -p "$dir"
@@ -86,22 +99,25 @@ build_qt() {
     source=$(fetch_source qt6-base "$version" "$work")
     echo "Building Qt $version for Windows into $prefix" >&2
     local started=$SECONDS
-    cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}" >"$work/configure.log"
-    cmake --build "$work/build" -j "$jobs" >"$work/build.log"
-    cmake --install "$work/build" >/dev/null
-    # What the program's licence notices are made of.
+    # What the program's licence notices are made of, gathered first so that
+    # a source without one of them stops before the long build.
     local notices=$prefix/share/notices
     mkdir -p "$notices/3rdparty"
     cp "$source/LICENSES/LGPL-3.0-only.txt" "$source/LICENSES/GPL-3.0-only.txt" "$notices/"
     cp "$source/debian/copyright" "$notices/debian-copyright"
     for library in zlib libpng harfbuzz-ng pcre2 double-conversion easing tinycbor blake2 sha3 md4 md5 \
                    rfc6234 sha1 icc; do
+        [ -d "$source/src/3rdparty/$library" ] ||
+            { echo "build-deps.sh: Qt $version has no src/3rdparty/$library" >&2; exit 1; }
         mkdir -p "$notices/3rdparty/$library"
         find "$source/src/3rdparty/$library" -maxdepth 1 -type f \
             \( -iname 'licen[cs]e*' -o -iname 'copying*' -o -iname '*_license' -o -name qt_attribution.json \) \
             -exec cp {} "$notices/3rdparty/$library/" \;
     done
+    logged "$work/configure.log" cmake -S "$source" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}"
+    logged "$work/build.log" cmake --build "$work/build" -j "$jobs"
+    logged "$work/install.log" cmake --install "$work/build"
     echo "qt6-base $version" >"$prefix/share/notices/source"
     echo "Qt built in $((SECONDS - started)) s" >&2
     rm -rf "$work"
@@ -115,8 +131,12 @@ build_gmp() {
     # Debian's source leaves out the manual; so does the build.
     sed -i 's/^\(SUBDIRS = .*\) doc\b/\1/' "$source/Makefile.in"
     sed -i 's| doc/Makefile||' "$source/configure"
-    (cd "$source" && ./configure --prefix="$prefix" "${GMP_OPTIONS[@]}" >"$work/configure.log" &&
-        make -j "$jobs" >"$work/build.log" && make install >/dev/null)
+    (
+        cd "$source"
+        logged "$work/configure.log" ./configure --prefix="$prefix" "${GMP_OPTIONS[@]}"
+        logged "$work/build.log" make -j "$jobs"
+        logged "$work/install.log" make install
+    )
     mkdir -p "$prefix/share/notices"
     cp "$source/COPYING.LESSERv3" "$source/COPYINGv3" "$prefix/share/notices/"
     cp "$source/debian/copyright" "$prefix/share/notices/debian-copyright"
