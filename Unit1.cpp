@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "LayoutFont.h"
+#include "Names.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -22,24 +23,9 @@ namespace {
 constexpr QPoint OuterPosition(190, 105);
 constexpr QSize OuterSize(700, 517);
 
-// A label grows to the right with its text, so past a few thousand
-// characters the rest lies beyond any screen's edge; laying it out would only
-// cost time at every deal, check and repaint.
-constexpr std::size_t ShownBytes = 8192;
-
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ShownPart(std::string_view text)
-{
-    if (text.size() <= ShownBytes)
-        return ToQString(text);
-    std::size_t end = ShownBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return ToQString(text.substr(0, end));
 }
 
 constexpr QLatin1String AnnouncementName("Announcement");
@@ -71,11 +57,11 @@ TForm1::TForm1(QWidget *parent)
     // pixels. Set before the controls exist, the font reaches them without a
     // round of font-change events.
     QFont windowFont = LayoutFont();
-    windowFont.setPixelSize(11);
+    windowFont.setPixelSize(LayoutPixelSize);
     setFont(windowFont);
     ui.setupUi(this);
     QFont levelFont = windowFont;
-    levelFont.setPixelSize(32);
+    levelFont.setPixelSize(LevelPixelSize);
     ui.Label21->setFont(levelFont);
     move(OuterPosition);
 
@@ -90,7 +76,7 @@ TForm1::TForm1(QWidget *parent)
     const auto named = [this](std::string_view name) -> Control & { return controls.find(name)->second; };
     for (const std::string_view result : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel})
         named(result).toolTip = true;
-    named(drill::LevelLabel).caption = QStringLiteral("Уровень");
+    named(drill::LevelLabel).caption = drill::LevelCaption;
     for (const drill::Row &row : drill::Rows) {
         Control &exercise = named(row.exercise);
         exercise.toolTip = true;
@@ -100,14 +86,14 @@ TForm1::TForm1(QWidget *parent)
         auto *box = static_cast<QLineEdit *>(named(row.answer).widget);
         exercise.answerBox = box;
         mark.answerBox = box;
-        mark.caption = ToQString(row.caption);
+        mark.caption = row.caption;
         connect(box, &QLineEdit::returnPressed, static_cast<QAbstractButton *>(mark.widget), &QAbstractButton::click);
     }
     // The design widths are those of the original font, so every label is
     // fitted to its text: the captions here, the exercises by the deal, and
     // the result labels and the level as they take their tooltips and names.
     for (const auto &[name, control] : controls) {
-        if (auto *label = qobject_cast<QLabel *>(control.widget); label && !control.toolTip && control.caption.isEmpty())
+        if (auto *label = qobject_cast<QLabel *>(control.widget); label && !control.toolTip && control.caption.empty())
             label->adjustSize();
     }
     for (const std::string_view name : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
@@ -160,7 +146,7 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
         return;
     Control &target = found->second;
     if (auto *label = qobject_cast<QLabel *>(target.widget)) {
-        const QString shown = ShownPart(text);
+        const QString shown = ToQString(drill::ShownPart(text));
         target.text = std::move(text);
         label->setText(shown);
         label->adjustSize();
@@ -168,8 +154,8 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
             label->setToolTip(shown);
         if (target.answerBox)
             target.answerBox->setAccessibleDescription(shown);
-        if (!target.caption.isEmpty())
-            label->setAccessibleName(target.caption + QLatin1Char(' ') + shown);
+        if (!target.caption.empty())
+            label->setAccessibleName(ToQString(drill::LevelName(drill::ShownPart(target.text))));
         return;
     }
     const QString value = ToQString(text);
@@ -177,8 +163,8 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
         target.text = std::move(text);
         button->setText(value);
         if (target.answerBox) {
-            button->setAccessibleName(target.caption + QStringLiteral(": ") + value);
-            target.answerBox->setAccessibleName(target.caption + QStringLiteral(", ") + value);
+            button->setAccessibleName(ToQString(drill::ButtonName(target.caption, target.text)));
+            target.answerBox->setAccessibleName(ToQString(drill::AnswerBoxName(target.caption, target.text)));
         }
     } else if (auto *box = qobject_cast<QLineEdit *>(target.widget)) {
         box->setText(value);

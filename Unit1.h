@@ -52,7 +52,7 @@ private:
         QLineEdit *answerBox = nullptr;
         // Goes before the text in the accessible name: the row's caption for a
         // mark, the word for the level.
-        QString caption;
+        std::string_view caption;
     };
 
     void FitToFrame();

@@ -109,7 +109,8 @@ std::string DecToBits(std::string_view text)
         values[i] = static_cast<unsigned char>(values[i] - '0');
     // A decimal digit holds less than 4 bits; mpn_set_str wants one limb more.
     const std::size_t capacity = count * 4 / GMP_NUMB_BITS + 2;
-    const auto limbs = std::make_unique_for_overwrite<mp_limb_t[]>(capacity);
+    // Left uninitialised, as mpn_set_str writes every limb it uses.
+    const std::unique_ptr<mp_limb_t[]> limbs(new mp_limb_t[capacity]);
     const mp_size_t size = mpn_set_str(limbs.get(), values, count, 10);
 
     // The top limb is not zero, so the bit string has no leading zero.

@@ -12,10 +12,23 @@ EngineRandom::EngineRandom(std::optional<std::uint64_t> fixedSeed)
 {
 }
 
+EngineRandom::EngineRandom(SeedSource source)
+    : source(source)
+{
+}
+
 void EngineRandom::Seed()
 {
-    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    engine.seed(fixedSeed.value_or(static_cast<std::uint64_t>(now)));
+    if (fixedSeed) {
+        engine.seed(*fixedSeed);
+    } else if (source == SeedSource::Device) {
+        std::random_device device;
+        std::seed_seq seeds{device(), device(), device(), device()};
+        engine.seed(seeds);
+    } else {
+        const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+        engine.seed(static_cast<std::uint64_t>(now));
+    }
 }
 
 int EngineRandom::Draw(int n)

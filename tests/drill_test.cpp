@@ -169,6 +169,20 @@ TEST(DealTest, sameSeedDealsSameExercises)
     EXPECT_NE(dealWithSeed(42), dealWithSeed(43));
 }
 
+// In a browser the clocks start with the page, so two pupils who open it
+// together must still get different exercises.
+TEST(DealTest, deviceSeedDealsEachRunAnew)
+{
+    const auto deal = [] {
+        MemoryBoard board;
+        drill::EngineRandom random(drill::SeedSource::Device);
+        Drill drill(board, random);
+        drill.FormCreate();
+        return Snapshot(board);
+    };
+    EXPECT_NE(deal(), deal());
+}
+
 TEST(DealTest, changesOnlyTheExerciseLabels)
 {
     MemoryBoard board;

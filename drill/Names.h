@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace drill {
+
+// What every window of the drill shows of its texts and calls its controls,
+// so that a learner sees and hears the same wherever the drill runs.
+
+// A label grows to the right with its text, so past a few thousand
+// characters the rest lies beyond any screen's edge; laying it out would only
+// cost time at every deal, check and repaint.
+inline constexpr std::size_t ShownBytes = 8192;
+
+// The first ShownBytes of a text, cut at a whole UTF-8 character.
+inline std::string_view ShownPart(std::string_view text)
+{
+    if (text.size() <= ShownBytes)
+        return text;
+    std::size_t end = ShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+inline constexpr std::string_view LevelCaption = "Уровень";
+
+// A row button is named by its row and its mark: "16 - > 8: OK".
+inline std::string ButtonName(std::string_view caption, std::string_view mark)
+{
+    return std::string(caption).append(": ").append(mark);
+}
+
+// An answer box by the same two: "16 - > 8, OK".
+inline std::string AnswerBoxName(std::string_view caption, std::string_view mark)
+{
+    return std::string(caption).append(", ").append(mark);
+}
+
+// The level by its word and number: "Уровень 2".
+inline std::string LevelName(std::string_view level)
+{
+    return std::string(LevelCaption).append(" ").append(level);
+}
+
+} // namespace drill
