@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-# Sourced by run.sh and test.sh: the Debian packages each one needs, and the
+# Sourced by the README's commands: the Debian packages each one needs, and the
 # step that installs whichever of them are missing.
 
 # The Debian package is built with what run.sh installs: dpkg-dev and file find its dependencies.
@@ -18,6 +18,13 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev c
 WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
                   qt6-base-dev googletest libboost-dev librsvg2-bin icoutils nsis
                   wine wine64 fonts-wine xvfb xdotool x11-utils x11-apps netpbm)
+
+# web.sh builds GMP from Debian's source package and the drill with
+# emscripten (Node runs the drill's tests), makes the icons, and tests the page
+# in Chromium driven by Selenium, and with Orca.
+WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs googletest libboost-dev
+              librsvg2-bin python3 chromium chromium-driver python3-selenium fonts-liberation
+              xvfb xdotool x11-utils openbox dbus-daemon at-spi2-core python3-pyatspi orca)
 
 ensure_packages() {
     local installed missing=()

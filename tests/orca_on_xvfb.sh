@@ -6,9 +6,11 @@
 # as a learner with real key presses and a mouse click (orca_speaks.py), then
 # stops Orca and judges what it said by its own debug log, whose lines carry
 # the time they were spoken. Orca needs no sound device: it logs every
-# utterance, spoken or not.
+# utterance, spoken or not. Given a web site instead, it plays the page in
+# Chromium (orca_web.py) the same way, and judges it alike.
 #
 #   orca_on_xvfb.sh PROGRAM
+#   orca_on_xvfb.sh SITE_DIR SOURCE_DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -17,13 +19,20 @@ if [ "$1" = --in-session ]; then
     program=$2
     . "$here/desktop.sh"
     start_accessibility_bus "$workdir"
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
-    app=$!
+    app=
+    if [ ! -d "$program" ]; then
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
+        app=$!
+    fi
     # Orca's preferences stay in a folder of this test's own.
     mkdir -p "$workdir/orca"
     orca -u "$workdir/orca" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
     orca=$!
-    /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"
+    if [ -n "$app" ]; then
+        /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"
+    else
+        /usr/bin/python3 "$here/orca_web.py" "$workdir/actions.json" "$program" "$3" >"$workdir/app.log" 2>&1
+    fi
     acted=$?
     # Orca writes its log as it exits.
     kill -TERM "$orca" 2>/dev/null
@@ -32,7 +41,7 @@ if [ "$1" = --in-session ]; then
         sleep 0.1
     done
     kill -KILL "$orca" 2>/dev/null
-    kill "$app" 2>/dev/null
+    [ -z "$app" ] || kill "$app" 2>/dev/null
     status=$acted
     if [ $acted -eq 0 ]; then
         /usr/bin/python3 "$here/orca_speaks.py" judge "$workdir/actions.json" "$workdir/orca.log"
@@ -50,6 +59,10 @@ program=$1
 . "$here/desktop.sh"
 require Xvfb openbox xprop xdotool orca pgrep
 require_accessibility
+if [ -d "$program" ]; then
+    require chromium chromedriver
+    /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed"
+fi
 # Orca starts only where no other Orca of the same user runs: not beside the
 # screen reader of a developer who uses one, nor beside another run of this test.
 pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca runs for this user"
@@ -58,4 +71,4 @@ new_workdir
 export workdir
 start_xvfb "$workdir"
 start_openbox "$workdir"
-dbus-run-session -- "$0" --in-session "$program"
+dbus-run-session -- "$0" --in-session "$@"

@@ -2,18 +2,17 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 # Builds static Qt and GMP for 64-bit Windows from Debian's own source
-# packages, once: each lands in a folder of the cache named after the source
-# version and a key of everything else that decides its content, and a later
-# run finds it there. Prints the two folders, Qt's first.
+# packages, once, into the cache. Prints the two folders, Qt's first.
 #
 # Usage: windows/build-deps.sh CACHE_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=$1
+. "$here/../scripts/debian-source.sh"
 toolchain=$here/mingw-w64-x86_64.cmake
 triple=x86_64-w64-mingw32
 jobs=$(nproc)
-mkdir -p "$cache"
+mkdir -p "$1"
+debian_sources "$1"
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows and minimal platforms, the bundled third-party libraries, and
@@ -42,63 +41,8 @@ QT_OPTIONS=(
 )
 GMP_OPTIONS=(--host=$triple --disable-shared --enable-static)
 
-compiler=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
-
-# A private apt state that reads the machine's sources as source packages,
-# leaving the system's own apt set-up as it is.
-apt_dir=$cache/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/archives/partial"
-for sources in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$sources" ] || continue
-    sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
-done
-if [ -s /etc/apt/sources.list ]; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list.d/sources.list"
-fi
-apt_options=(-o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-             -o Dir::Etc::SourceList=/dev/null -o "Dir::Cache=$apt_dir" -o "Dir::Cache::archives=$apt_dir/archives"
-             -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
-apt-get "${apt_options[@]}" -qq update
-
-source_version() {
-    apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
-}
-
-# The folder a dependency lives in: its name, source version and a key of the
-# options, the toolchain and the compiler.
-prefix_for() {
-    local name=$1 version=$2 key
-    shift 2
-    key=$(printf '%s\n' "$@" "$compiler" | cat - "$toolchain" | sha256sum | cut -c1-12)
-    # A colon in a folder name upsets search paths; the epoch is left out.
-    echo "$cache/$name-${version#*:}-$key"
-}
-
-# Runs one step of a build with its output in LOG; a failing step stops the
-# whole command with the end of that log, which holds the step's own message.
-logged() {
-    local log=$1
-    shift
-    "$@" >"$log" 2>&1 || {
-        local status=$?
-        tail -n 40 "$log" >&2
-        echo "build-deps.sh: '$*' failed with status $status; the whole log is $log" >&2
-        exit "$status"
-    }
-}
-
-fetch_source() {
-    local package=$1 version=$2 dir=$3
-    rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get "${apt_options[@]}" -qq source "$package=$version" >/dev/null)
-    find "$dir" -mindepth 1 -maxdepth 1 -type d
-}
-
 build_qt() {
-    local prefix=$1 version=$2 work=$cache/work-qt source
-    source=$(fetch_source qt6-base "$version" "$work")
-    echo "Building Qt $version for Windows into $prefix" >&2
-    local started=$SECONDS
+    local prefix=$1 version=$2 source=$3 work=$4
     # What the program's licence notices are made of, gathered first so that
     # a source without one of them stops before the long build.
     local notices=$prefix/share/notices
@@ -118,16 +62,10 @@ build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}"
     logged "$work/build.log" cmake --build "$work/build" -j "$jobs"
     logged "$work/install.log" cmake --install "$work/build"
-    echo "qt6-base $version" >"$prefix/share/notices/source"
-    echo "Qt built in $((SECONDS - started)) s" >&2
-    rm -rf "$work"
 }
 
 build_gmp() {
-    local prefix=$1 version=$2 work=$cache/work-gmp source
-    source=$(fetch_source gmp "$version" "$work")
-    echo "Building GMP $version for Windows into $prefix" >&2
-    local started=$SECONDS
+    local prefix=$1 source=$3 work=$4
     # Debian's source leaves out the manual; so does the build.
     sed -i 's/^\(SUBDIRS = .*\) doc\b/\1/' "$source/Makefile.in"
     sed -i 's| doc/Makefile||' "$source/configure"
@@ -140,24 +78,11 @@ build_gmp() {
     mkdir -p "$prefix/share/notices"
     cp "$source/COPYING.LESSERv3" "$source/COPYINGv3" "$prefix/share/notices/"
     cp "$source/debian/copyright" "$prefix/share/notices/debian-copyright"
-    echo "gmp $version" >"$prefix/share/notices/source"
-    echo "GMP built in $((SECONDS - started)) s" >&2
-    rm -rf "$work"
 }
 
-qt_version=$(source_version qt6-base)
-gmp_version=$(source_version gmp)
-qt_prefix=$(prefix_for qt "$qt_version" "${QT_OPTIONS[@]}")
-gmp_prefix=$(prefix_for gmp "$gmp_version" "${GMP_OPTIONS[@]}")
-# A folder is complete once its stamp is written; anything else is a build
-# that was cut short, and starts again.
-for dependency in gmp qt; do
-    prefix_var=${dependency}_prefix version_var=${dependency}_version
-    prefix=${!prefix_var}
-    [ -e "$prefix/.complete" ] && continue
-    rm -rf "$prefix"
-    "build_$dependency" "$prefix" "${!version_var}"
-    touch "$prefix/.complete"
-done
+# The key of each: its options, the compilers and the toolchain file.
+compiler=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+gmp_prefix=$(cached_build gmp gmp build_gmp "${GMP_OPTIONS[@]}" "$compiler" "$(cat "$toolchain")")
+qt_prefix=$(cached_build qt qt6-base build_qt "${QT_OPTIONS[@]}" "$compiler" "$(cat "$toolchain")")
 echo "$qt_prefix"
 echo "$gmp_prefix"

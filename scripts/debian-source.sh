@@ -1,0 +1,83 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# Sourced by the scripts that build a library for another platform from
+# Debian's own source package, once: each build lands in a folder of the
+# cache named after the source version and a key of everything else that
+# decides its content, and a later run finds it there. Builds of different
+# releases, options or compilers sit side by side in one cache.
+#
+# Before use: set -euo pipefail, and call debian_sources CACHE_DIR.
+
+# debian_sources CACHE_DIR: a private apt state that reads this machine's
+# sources as source packages, leaving the system's own apt set-up as it is.
+# Each release keeps its own, so that one cache serves several.
+debian_sources() {
+    cache=$1
+    local release
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-$ID}")
+    apt_dir=$cache/apt-$release
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/archives/partial"
+    local sources
+    for sources in /etc/apt/sources.list.d/*.sources; do
+        [ -e "$sources" ] || continue
+        sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
+    done
+    if [ -s /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list.d/sources.list"
+    fi
+    apt_options=(-o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+                 -o Dir::Etc::SourceList=/dev/null -o "Dir::Cache=$apt_dir"
+                 -o "Dir::Cache::archives=$apt_dir/archives" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
+    apt-get "${apt_options[@]}" -qq update
+}
+
+# source_version PACKAGE: the newest version of the source package.
+source_version() {
+    apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
+}
+
+# logged LOG COMMAND...: runs one step of a build with its output in LOG; a
+# failing step stops the whole command with the end of that log, which holds
+# the step's own message.
+logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || {
+        local status=$?
+        tail -n 40 "$log" >&2
+        echo "$(basename "$0"): '$*' failed with status $status; the whole log is $log" >&2
+        exit "$status"
+    }
+}
+
+# cached_build NAME PACKAGE BUILD KEY...: prints the folder that holds the
+# newest source version of PACKAGE built by the function BUILD, building it
+# first unless a complete one is there. BUILD is called as
+# BUILD PREFIX VERSION SOURCE WORK, in a scratch folder WORK that holds the
+# unpacked SOURCE. KEY... is everything besides the version that decides
+# what the build makes: options, compiler versions, toolchain files.
+cached_build() {
+    local name=$1 package=$2 build=$3 version key prefix
+    shift 3
+    version=$(source_version "$package")
+    [ -n "$version" ] || { echo "$(basename "$0"): no source package $package" >&2; exit 1; }
+    key=$(printf '%s\n' "$@" | sha256sum | cut -c1-12)
+    # A colon in a folder name upsets search paths; the epoch is left out.
+    prefix=$cache/$name-${version#*:}-$key
+    # A folder is complete once its stamp is written; anything else is a
+    # build that was cut short, and starts again.
+    if [ ! -e "$prefix/.complete" ]; then
+        local work=$prefix.work source started=$SECONDS
+        rm -rf "$prefix" "$work" && mkdir -p "$work"
+        (cd "$work" && apt-get "${apt_options[@]}" -qq source "$package=$version" >/dev/null)
+        source=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
+        echo "Building $name $version into $prefix" >&2
+        "$build" "$prefix" "$version" "$source" "$work"
+        mkdir -p "$prefix/share/notices"
+        echo "$package $version" >"$prefix/share/notices/source"
+        echo "$name built in $((SECONDS - started)) s" >&2
+        rm -rf "$work"
+        touch "$prefix/.complete"
+    fi
+    echo "$prefix"
+}

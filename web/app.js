@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+// Starts the drill on the page: compiles its WebAssembly, wires each button's
+// click and each answer box's Enter to its handler, and says in Russian why
+// the drill cannot run where it cannot. All of the drill is in the WebAssembly.
+'use strict';
+(() => {
+    const messages = {
+        browser: 'Этот браузер не может запустить программу: нужен более новый браузер.',
+        load: 'Не удалось загрузить программу. Обновите страницу.',
+        abort: 'Программа остановилась из-за ошибки. Обновите страницу.',
+    };
+    const board = document.getElementById('TForm1');
+    const message = document.getElementById('Message');
+    // The single file carries its WebAssembly in the page itself.
+    const embedded = document.getElementById('Wasm');
+    let stopped = false;
+    let refused = false;
+
+    function stop(reason) {
+        if (stopped)
+            return;
+        stopped = true;
+        board.hidden = true;
+        message.textContent = messages[reason];
+        message.hidden = false;
+    }
+
+    // A page policy that refuses WebAssembly says so before compiling fails.
+    document.addEventListener('securitypolicyviolation', event => {
+        if (event.blockedURI === 'wasm-eval' || event.blockedURI === 'eval')
+            refused = true;
+    });
+
+    function failed(error) {
+        const policy = refused || /Content Security Policy|Refused to compile/.test(String(error && error.message));
+        stop(policy ? 'browser' : 'load');
+    }
+
+    function decode(base64) {
+        const text = atob(base64.trim());
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i)
+            bytes[i] = text.charCodeAt(i);
+        return bytes;
+    }
+
+    function compile(imports) {
+        if (embedded)
+            return WebAssembly.instantiate(decode(embedded.textContent), imports);
+        const response = fetch('number-systems.wasm', {credentials: 'same-origin'});
+        const bytes = () => response.then(answer => {
+            if (!answer.ok)
+                throw new Error('number-systems.wasm: ' + answer.status);
+            return answer.arrayBuffer();
+        }).then(buffer => WebAssembly.instantiate(buffer, imports));
+        if (!WebAssembly.instantiateStreaming)
+            return bytes();
+        // A host that sends WebAssembly under another type still sends it whole.
+        return WebAssembly.instantiateStreaming(response, imports)
+            .catch(error => error instanceof TypeError ? bytes() : Promise.reject(error));
+    }
+
+    function wire(page) {
+        for (const button of board.querySelectorAll('button')) {
+            const click = page[button.id + 'Click'].bind(page);
+            button.addEventListener('click', () => {
+                if (!stopped)
+                    click();
+            });
+        }
+        for (const box of board.querySelectorAll('input[data-button]')) {
+            const button = document.getElementById(box.dataset.button);
+            box.addEventListener('keydown', event => {
+                if (event.key === 'Enter' && !event.isComposing) {
+                    event.preventDefault();
+                    button.click();
+                }
+            });
+        }
+    }
+
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+        stop('browser');
+        return;
+    }
+    if (typeof NumberSystems !== 'function') {
+        stop('load');
+        return;
+    }
+    NumberSystems({
+        instantiateWasm(imports, receive) {
+            compile(imports).then(result => receive(result.instance, result.module), failed);
+            return {};
+        },
+        onAbort() {
+            stop('abort');
+        },
+    }).then(module => {
+        if (stopped)
+            return;
+        const page = new module.Page();
+        page.FormCreate();
+        wire(page);
+        board.hidden = false;
+    });
+
+    // After one visit the page opens with no network. A page opened from
+    // disk has nowhere to keep it.
+    if (!embedded && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+        addEventListener('load', () => {
+            navigator.serviceWorker.register('sw.js').catch(() => {});
+        });
+    }
+})();

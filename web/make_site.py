@@ -1,0 +1,382 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""Makes the web site of the drill: the page and its stylesheet from the
+window's own layout (Unit1.ui), its fonts (LayoutFont.h) and its rows
+(drill/Drill.h), so that the page and the window cannot drift apart; the
+compiled drill beside it; the manifest, the service worker and the icons;
+the licences; and the whole drill again in one file that runs from disk.
+
+Usage: make_site.py SOURCE_DIR GLUE.js DRILL.wasm GMP_PREFIX OUT_DIR
+"""
+
+import base64
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+# Where the layout's "MS Sans Serif" is missing, as it is nearly everywhere:
+# Liberation Sans and Arial share Helvetica's metrics, close to its own.
+FONTS = '"Liberation Sans", Arial, Helvetica, sans-serif'
+# Below this width the board no longer fits and reflows in row order.
+DESKTOP_WIDTH = 720
+# Phones zoom into any box whose text is smaller.
+NARROW_FONT = 16
+ANSWER_BASES = {"HexToBits": 16, "OctToBits": 8, "DecToBits": 10, "BinToBits": 2}
+# The run-time of emscripten's that ends up in the page, as its Debian
+# copyright file names the folders: the JavaScript glue, musl, libc++ and
+# libc++abi, compiler-rt and dlmalloc.
+RUNTIME_FILES = ("src/", "system/lib/libc/", "system/lib/libcxx", "system/lib/compiler-rt",
+                 "system/lib/dlmalloc")
+
+
+def read_layout(ui_file):
+    """The window's title, size and controls, in the order of the file."""
+    form = ElementTree.parse(ui_file).getroot().find("widget")
+
+    def properties(widget):
+        found = {}
+        for prop in widget.findall("property"):
+            name = prop.get("name")
+            value = prop[0]
+            if value.tag == "rect":
+                found[name] = {part: int(value.find(part).text) for part in ("x", "y", "width", "height")}
+            elif value.tag in ("string", "enum"):
+                found[name] = value.text or ""
+            elif value.tag == "number":
+                found[name] = int(value.text)
+            elif value.tag == "bool":
+                found[name] = value.text == "true"
+        return found
+
+    form_properties = properties(form)
+    controls = {}
+    for widget in form.findall("widget"):
+        controls[widget.get("name")] = dict(properties(widget), name=widget.get("name"), cls=widget.get("class"))
+    return form_properties["windowTitle"], form_properties["geometry"], controls
+
+
+def read_rows(drill_header):
+    """The rows of the drill, top to bottom, as drill/Drill.h lists them."""
+    text = open(drill_header, encoding="utf-8").read()
+    table = text[text.index("Rows{{"):text.index("}};", text.index("Rows{{"))]
+    rows = []
+    for line in table.splitlines():
+        entry = re.fullmatch(r"\s*\{(.*)\},?\s*", line)
+        if not entry:
+            continue
+        fields = [field.strip() for field in entry.group(1).split(",")]
+        unquote = lambda field: field.strip('"') if field.startswith('"') else ""
+        rows.append({"caption_label": unquote(fields[0]), "caption": unquote(fields[1]),
+                     "exercise": unquote(fields[2]), "answer": unquote(fields[6]),
+                     "answer_base": ANSWER_BASES.get(fields[7]), "button": unquote(fields[8])})
+    return rows
+
+
+def read_pixel_sizes(font_header):
+    text = open(font_header, encoding="utf-8").read()
+    size = lambda name: int(re.search(r"\b%s\s*=\s*(\d+)" % name, text).group(1))
+    return size("LayoutPixelSize"), size("LevelPixelSize")
+
+
+def page_order(rows, controls):
+    """Row by row, caption, exercise, box and button; then the results, the
+    level, the memos and "Далее", which is what Tab, a phone and a screen
+    reader follow."""
+    order = []
+    for row in rows:
+        order += [name for name in (row["caption_label"], row["exercise"], row["answer"], row["button"]) if name]
+    order += ["Label19", "Label20", "Label21", "Memo1", "Memo2", "Memo3", "Memo4", "Button9"]
+    missing = set(controls) - set(order)
+    if missing or len(order) != len(set(order)):
+        sys.exit("make_site.py: the page would leave out or repeat controls: %s" % sorted(missing))
+    return order
+
+
+def element(control, row_of, label_classes):
+    """The page element of one control."""
+    name, cls = control["name"], control["cls"]
+    escape = lambda text: html.escape(text, quote=True)
+    common = 'id="%s" data-control' % name
+    if cls == "QLabel":
+        attributes = common + ' class="label %s"' % label_classes[name]
+        # A label with a name of its own is a note; the level's name follows its text.
+        if "accessibleName" in control:
+            attributes += ' role="note" aria-label="%s"' % escape(control["accessibleName"])
+        elif label_classes[name] == "level":
+            attributes += ' role="note"'
+        return "<div %s>%s</div>" % (attributes, escape(control.get("text", "")))
+    if cls == "QLineEdit":
+        row = row_of[name]
+        attributes = [common, 'type="text"', 'maxlength="%d"' % control.get("maxLength", 32767),
+                      'data-button="%s"' % row["button"], 'aria-describedby="%s"' % row["exercise"],
+                      'aria-label="%s"' % escape(row["caption"]), 'autocomplete="off"']
+        # Octal and decimal answers are digits alone; hexadecimal ones need
+        # letters, and a keyboard that leaves them as typed.
+        if row["answer_base"] in (8, 10):
+            attributes.append('inputmode="numeric"')
+        else:
+            attributes += ['inputmode="text"', 'autocapitalize="off"', 'autocorrect="off"', 'spellcheck="false"']
+        return "<input %s>" % " ".join(attributes)
+    if cls == "QPlainTextEdit":
+        return '<textarea %s aria-label="%s"></textarea>' % (common, escape(control.get("accessibleName", name)))
+    if cls == "QPushButton":
+        return '<button %s type="button">%s</button>' % (common, escape(control.get("text", "")))
+    sys.exit("make_site.py: no page element for %s %s" % (cls, name))
+
+
+def stylesheet(size, controls, order, pixel_size, level_size):
+    lines = [
+        "/* SPDX-FileCopyrightText: The number-systems authors */",
+        "/* SPDX-License-Identifier: MIT */",
+        "/* Made from Unit1.ui by make_site.py. */",
+        "html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }",
+        "body { margin: 0; background: #f0f0f0; color: #000; font: %dpx/1.2 %s; }" % (pixel_size, FONTS),
+        "[hidden] { display: none !important; }",
+        ".message { margin: 16px; font-size: 16px; }",
+        ".unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
+        "white-space: nowrap; }",
+        "#TForm1 input, #TForm1 textarea, #TForm1 button { font: inherit; color: inherit; margin: 0; "
+        "box-sizing: border-box; }",
+        "#TForm1 input, #TForm1 textarea { background: #fff; border: 1px solid #7a7a7a; padding: 0 2px; }",
+        "#TForm1 textarea { resize: none; }",
+        "#TForm1 button { background: #e1e1e1; border: 1px solid #adadad; padding: 0 4px; }",
+        "#TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
+        "{ outline: 2px solid #0063b1; outline-offset: 0; }",
+        ".level { font-size: %dpx; }" % level_size,
+        "@media (min-width: %dpx) {" % DESKTOP_WIDTH,
+        # Labels take the width of their text and, as on the window, are
+        # cut off at its edge.
+        "  #TForm1 { position: relative; width: %dpx; height: %dpx; overflow: hidden; }"
+        % (size["width"], size["height"]),
+        "  #TForm1 > * { position: absolute; }",
+        "  .label { white-space: pre; }",
+    ]
+    for name in order:
+        geometry = controls[name]["geometry"]
+        place = "left: %dpx; top: %dpx; height: %dpx;" % (geometry["x"], geometry["y"], geometry["height"])
+        if controls[name]["cls"] == "QLabel":
+            place += " line-height: %dpx;" % geometry["height"]
+        else:
+            place += " width: %dpx;" % geometry["width"]
+        lines.append("  #%s { %s }" % (name, place))
+    lines += [
+        "}",
+        # Narrow screens and large zoom: one column in row order, each row's
+        # button beside its box, digit strings broken anywhere, nothing
+        # wider than the screen.
+        "@media (max-width: %.2fpx) {" % (DESKTOP_WIDTH - 0.02),
+        "  #TForm1 { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: 6px 8px; "
+        "padding: 12px; font-size: %dpx; }" % NARROW_FONT,
+        "  #TForm1 > * { grid-column: 1 / -1; min-width: 0; }",
+        "  #TForm1 > input { grid-column: 1; min-height: 44px; }",
+        "  #TForm1 > input + button { grid-column: 2; min-height: 44px; min-width: 64px; }",
+        "  #TForm1 > .caption { margin-top: 10px; font-weight: bold; }",
+        "  #TForm1 > .digits { overflow-wrap: anywhere; word-break: break-all; }",
+        "  #TForm1 > textarea { min-height: 88px; }",
+        "  #Button9 { justify-self: end; min-height: 44px; min-width: 96px; }",
+        "  #TForm1 > .level { font-size: %dpx; }" % level_size,
+        "}",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+def policy(scripts=None, styles=None):
+    """The page's Content-Security-Policy: its own files, or, for the single
+    file, its inline script and style by their hashes; WebAssembly, and
+    nothing from anywhere else."""
+    digest = lambda text: "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
+    if scripts is None:
+        sources = {"script-src": "'self' 'wasm-unsafe-eval'", "style-src": "'self'", "img-src": "'self'",
+                   "connect-src": "'self'", "manifest-src": "'self'", "worker-src": "'self'"}
+    else:
+        sources = {"script-src": " ".join([digest(script) for script in scripts] + ["'wasm-unsafe-eval'"]),
+                   "style-src": " ".join(digest(style) for style in styles)}
+    directives = ["default-src 'none'"] + ["%s %s" % item for item in sources.items()]
+    return "; ".join(directives + ["base-uri 'none'", "form-action 'none'"])
+
+
+def page(title, body, head_extra, csp):
+    return "\n".join([
+        "<!DOCTYPE html>",
+        "<!-- SPDX-FileCopyrightText: The number-systems authors -->",
+        "<!-- SPDX-License-Identifier: MIT -->",
+        '<html lang="ru">',
+        "<head>",
+        '<meta charset="utf-8">',
+        '<meta http-equiv="Content-Security-Policy" content="%s">' % csp.replace("\"", "&quot;"),
+        '<meta name="viewport" content="width=device-width, initial-scale=1">',
+        "<title>%s</title>" % html.escape(title),
+    ] + head_extra + [
+        "</head>",
+        "<body>",
+        body,
+        "</body>",
+        "</html>",
+        "",
+    ])
+
+
+def board(title, controls, order, row_of, label_classes):
+    lines = ['<main id="TForm1" translate="no" aria-label="%s" hidden>' % html.escape(title, quote=True)]
+    lines += [element(controls[name], row_of, label_classes) for name in order]
+    lines += ["</main>",
+              '<div id="Announcement" class="unseen" role="status" aria-live="polite" aria-atomic="true"></div>',
+              '<p id="Message" class="message" role="alert" hidden></p>',
+              '<noscript><p class="message">Для работы программы нужен JavaScript.</p></noscript>']
+    return "\n".join(lines)
+
+
+def runtime_notices(copyright_file):
+    """The paragraphs of emscripten's Debian copyright file that cover what a
+    compiled page carries, with the licences they name."""
+    paragraphs = open(copyright_file, encoding="utf-8").read().split("\n\n")
+    fields = lambda paragraph: paragraph.split("\n", 1)[0].split(":", 1)[0]
+    chosen, licences = [paragraphs[0]], set()
+    for paragraph in paragraphs[1:]:
+        if fields(paragraph) != "Files":
+            continue
+        files = re.search(r"^Files:(.*?)(?=^\S)", paragraph + "\nEnd:", re.S | re.M).group(1).split()
+        if any(pattern == "*" or pattern.startswith(RUNTIME_FILES) for pattern in files):
+            chosen.append(paragraph)
+            named = re.search(r"^License: (.*)$", paragraph, re.M)
+            if named:
+                licences.update(re.split(r"\s+(?:or|and)\s+", re.sub(r"\s+with\s+.*$", "", named.group(1))))
+    for paragraph in paragraphs[1:]:
+        if fields(paragraph) == "License" and paragraph.split("\n", 1)[0][len("License: "):].strip() in licences:
+            chosen.append(paragraph)
+    return "\n\n".join(chosen) + "\n"
+
+
+def package_version(package):
+    return subprocess.run(["dpkg-query", "-W", "-f=${source:Package} ${source:Version} (${Package} ${Version})",
+                           package], check=True, capture_output=True, text=True).stdout
+
+
+def write(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(content)
+
+
+def main(source_dir, glue_file, wasm_file, gmp_prefix, out):
+    title, size, controls = read_layout(os.path.join(source_dir, "Unit1.ui"))
+    rows = read_rows(os.path.join(source_dir, "drill", "Drill.h"))
+    pixel_size, level_size = read_pixel_sizes(os.path.join(source_dir, "LayoutFont.h"))
+    order = page_order(rows, controls)
+    row_of = {row["answer"]: row for row in rows if row["answer"]}
+    label_classes = {"Label19": "digits", "Label20": "digits", "Label21": "level"}
+    for row in rows:
+        label_classes[row["caption_label"]] = "caption"
+        label_classes[row["exercise"]] = "digits"
+
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    css = stylesheet(size, controls, order, pixel_size, level_size)
+    body = board(title, controls, order, row_of, label_classes)
+    app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
+    glue = open(glue_file, encoding="utf-8").read()
+    wasm = open(wasm_file, "rb").read()
+
+    # The site.
+    write(os.path.join(out, "style.css"), css)
+    write(os.path.join(out, "app.js"), app)
+    write(os.path.join(out, "number-systems.js"), glue)
+    shutil.copyfile(wasm_file, os.path.join(out, "number-systems.wasm"))
+    svg = os.path.join(source_dir, "data", "example.number_systems.drill.svg")
+    icons = []
+    for pixels in (32, 192, 512):
+        name = "icon-%d.png" % pixels
+        subprocess.run(["rsvg-convert", "-w", str(pixels), "-h", str(pixels), "-o", os.path.join(out, name), svg],
+                       check=True)
+        icons.append({"src": name, "sizes": "%dx%d" % (pixels, pixels), "type": "image/png"})
+    manifest = {"name": title, "short_name": "Счисление", "lang": "ru", "dir": "ltr", "start_url": ".",
+                "scope": ".", "display": "standalone", "background_color": "#f0f0f0", "theme_color": "#f0f0f0",
+                "icons": icons[1:]}
+    write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
+    head = ['<link rel="stylesheet" href="style.css">',
+            '<link rel="manifest" href="manifest.webmanifest">',
+            '<link rel="icon" href="icon-32.png" sizes="32x32" type="image/png">',
+            # Fetched beside the scripts rather than after them.
+            '<link rel="preload" href="number-systems.wasm" as="fetch" type="application/wasm" crossorigin>',
+            '<script src="number-systems.js" defer></script>',
+            '<script src="app.js" defer></script>']
+    index = page(title, body, head, policy())
+    write(os.path.join(out, "index.html"), index)
+
+    # The licences, and where the program's source is, so that anyone can
+    # build it again against another GMP.
+    licenses = os.path.join(out, "licenses")
+    os.makedirs(os.path.join(licenses, "gmp"))
+    shutil.copyfile(os.path.join(source_dir, "LICENSES", "MIT.txt"), os.path.join(licenses, "number-systems.txt"))
+    notices = os.path.join(gmp_prefix, "share", "notices")
+    for name in ("COPYING.LESSERv3", "COPYINGv3", "debian-copyright"):
+        shutil.copyfile(os.path.join(notices, name), os.path.join(licenses, "gmp", name))
+    gmp_source = open(os.path.join(notices, "source"), encoding="utf-8").read().strip()
+    write(os.path.join(licenses, "emscripten", "copyright"),
+          runtime_notices("/usr/share/doc/emscripten/copyright"))
+    sources = "\n".join([
+        "%s for the web" % title,
+        "",
+        "The drill compiled to WebAssembly with Debian's emscripten and linked",
+        "statically with GMP, built from Debian's own source package. GMP is",
+        "under the GNU LGPL version 3 (or the GNU GPL version 2): the program's",
+        "source, with the commands that build it against another GMP, is at",
+        "https://number-systems.example/ and in every copy of its repository.",
+        "",
+        "Libraries, as Debian source packages:",
+        gmp_source,
+        "",
+        "Compiler and run-time, as Debian source packages (binary packages):",
+        package_version("emscripten"),
+        "",
+    ])
+    write(os.path.join(licenses, "SOURCES.txt"), sources)
+    license_files = sorted(os.path.relpath(os.path.join(folder, name), out)
+                           for folder, _, names in os.walk(licenses) for name in names)
+
+    # The service worker keeps what the page loads, under a name that
+    # changes with any of it.
+    kept = ["./", "index.html", "style.css", "app.js", "number-systems.js", "number-systems.wasm",
+            "manifest.webmanifest", "icon-32.png", "icon-192.png"]
+    version = hashlib.sha256()
+    for name in kept[1:]:
+        with open(os.path.join(out, name), "rb") as file:
+            version.update(file.read())
+    worker = open(os.path.join(source_dir, "web", "sw.js.in"), encoding="utf-8").read()
+    worker = worker.replace("@FILES@", json.dumps(kept)).replace("@VERSION@", version.hexdigest()[:16])
+    write(os.path.join(out, "sw.js"), worker)
+
+    # The single file: the same page with its style, scripts and
+    # WebAssembly inside, and its licences after it.
+    # An inline script ends at the first "</script"; the glue has none.
+    for script in (glue, app):
+        if "</script" in script.lower():
+            sys.exit("make_site.py: a script holds </script")
+    inline_css = "\n" + css
+    single_head = ["<style>%s</style>" % inline_css]
+    texts = "".join("<pre>%s\n%s</pre>\n" % (html.escape(name), html.escape(open(os.path.join(out, name),
+                                                                                  encoding="utf-8").read()))
+                    for name in license_files)
+    single_body = "\n".join([
+        body,
+        '<script id="Wasm" type="application/octet-stream;base64">%s</script>' % base64.b64encode(wasm).decode(),
+        "<script>%s</script>" % glue,
+        "<script>%s</script>" % app,
+        '<template id="Licenses">\n%s</template>' % texts,
+    ])
+    single = page(title, single_body, single_head, policy([glue, app], [inline_css]))
+    write(os.path.join(out, "number-systems.html"), single)
+
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])

@@ -1,0 +1,51 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""Serves a folder over HTTP on 127.0.0.1 under a sub-path, as a static host
+does, with WebAssembly under its own type. For trying the site and for its
+tests; a real host needs nothing of this.
+
+Usage: serve.py FOLDER [PORT [SUB_PATH]]
+"""
+
+import functools
+import http.server
+import sys
+import threading
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                             ".js": "text/javascript"})
+
+    def __init__(self, *args, sub_path, **kwargs):
+        self.sub_path = sub_path
+        super().__init__(*args, **kwargs)
+
+    def translate_path(self, path):
+        if not path.startswith(self.sub_path):
+            return "/nonexistent"
+        return super().translate_path("/" + path[len(self.sub_path):])
+
+    def log_message(self, *args):
+        pass
+
+
+def start(folder, port=0, sub_path="/"):
+    """A server in a thread of its own; gives it and the site's address."""
+    handler = functools.partial(Handler, directory=folder, sub_path=sub_path)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    server, address = start(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 8000,
+                            sys.argv[3] if len(sys.argv) > 3 else "/number-systems/")
+    print("The drill is served at %s (Ctrl+C stops it)" % address, flush=True)
+    try:
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        server.shutdown()
