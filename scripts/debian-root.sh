@@ -25,12 +25,18 @@ make_debian_root() {
     cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
-# remove_debian_root ROOT: undoes every mount in the root, then deletes it.
+# remove_debian_root ROOT: undoes every mount in the root, then deletes it;
+# a root that still has something mounted in it (a folder of this machine's
+# own, say) is left as it is rather than deleted through.
 remove_debian_root() {
     local root=$1 mount
     [ -d "$root" ] || return 0
     for mount in $(awk -v root="$root/" 'index($2, root) == 1 { print $2 }' /proc/mounts | sort -r); do
-        umount -l "$mount"
+        umount -l "$mount" || true
     done
+    if awk -v root="$root/" 'index($2, root) == 1 { found = 1 } END { exit !found }' /proc/mounts; then
+        echo "remove_debian_root: $root still has mounts; it is left in place" >&2
+        return 1
+    fi
     rm -rf "$root" "$root.sources" "$root.log"
 }

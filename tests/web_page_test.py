@@ -49,6 +49,7 @@ MESSAGES = {
     "no script": "Для работы программы нужен JavaScript.",
     "no WebAssembly": "Этот браузер не может запустить программу: нужен более новый браузер.",
     "missing file": "Не удалось загрузить программу. Обновите страницу.",
+    "refused by policy": "Этот браузер не может запустить программу: нужен более новый браузер.",
 }
 
 
@@ -151,6 +152,8 @@ class DrillTest(Browser):
                 self.assertTrue(set(text) <= set(DIGITS[:base]), text)
         self.assertEqual(self.texts("Label19", "Label20", "Label21"), ["Label19", "Label20", "1"])
         self.assertEqual(self.driver.title, "Системы счисления")
+        self.assertEqual(self.driver.execute_script("return document.querySelectorAll('[style]').length"), 0,
+                         "the geometry lives in the stylesheet, as the policy wants")
         self.assert_clean_console()
 
     def test_every_row_checks_right_and_wrong_answers_by_enter_and_by_click(self):
@@ -378,16 +381,29 @@ class FailureTest(Browser):
         self.assertFalse(self.by_id("TForm1").is_displayed(), "no dead board")
         return self.driver.find_element(By.TAG_NAME, "body").text.strip()
 
-    def test_a_missing_file_is_said_in_russian(self):
+    def broken_site(self, change):
+        """A copy of the site, changed, on a server of its own."""
         broken = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, broken)
         shutil.copytree(SITE, broken, dirs_exist_ok=True)
-        os.remove(os.path.join(broken, "number-systems.wasm"))
+        change(broken)
         server, address = serve.start(broken, 0, SUB_PATH)
         self.addCleanup(server.server_close)
         self.addCleanup(server.shutdown)
-        self.driver.get(address)
+        return address
+
+    def test_a_missing_file_is_said_in_russian(self):
+        self.driver.get(self.broken_site(lambda site: os.remove(os.path.join(site, "number-systems.wasm"))))
         self.assertEqual(self.message(), MESSAGES["missing file"])
+
+    def test_a_policy_that_refuses_webassembly_is_said_in_russian(self):
+        def refuse(site):
+            page = os.path.join(site, "index.html")
+            text = open(page, encoding="utf-8").read()
+            with open(page, "w", encoding="utf-8") as out:
+                out.write(text.replace(" 'wasm-unsafe-eval'", ""))
+        self.driver.get(self.broken_site(refuse))
+        self.assertEqual(self.message(), MESSAGES["refused by policy"])
 
     def test_a_browser_without_webassembly_is_told_so(self):
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",

@@ -103,6 +103,7 @@
         page.FormCreate();
         wire(page);
         board.hidden = false;
+        performance.mark('dealt');
     });
 
     // After one visit the page opens with no network. A page opened from

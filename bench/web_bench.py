@@ -1,0 +1,172 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""The web page's figures, in Debian's Chromium (headless), each a ratio of
+two costs measured in turn in one run, as medians:
+
+- what a first visit loads, gzipped, and the single file's size;
+- navigation to the exercises dealt on a repeat visit, against the same
+  page with the same 42 elements and no script, from the same server;
+- DecToBits in WebAssembly against the browser's own BigInt conversion;
+- a pasted million-digit answer checked on the page.
+
+Usage: web_bench.py SITE_DIR WASM_BUILD_DIR SOURCE_DIR [ROUNDS]
+"""
+
+import functools
+import gzip
+import http.server
+import os
+import re
+import shutil
+import statistics
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+site, build, source = (os.path.abspath(path) for path in sys.argv[1:4])
+rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 10
+sys.path.insert(0, os.path.join(source, "web"))
+import serve  # noqa: E402
+
+requested = []
+
+
+class Recording(serve.Handler):
+    def do_GET(self):
+        requested.append(self.path)
+        super().do_GET()
+
+
+def browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--window-size=1024,768"]:
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def gzipped(path):
+    with open(path, "rb") as file:
+        return len(gzip.compress(file.read(), 9))
+
+
+def main():
+    folder = tempfile.mkdtemp()
+    try:
+        shutil.copytree(site, os.path.join(folder, "site"))
+        page = open(os.path.join(folder, "site", "index.html"), encoding="utf-8").read()
+        bare = re.sub(r"<script[^>]*></script>\n", "", page).replace(" hidden>", ">", 1)
+        with open(os.path.join(folder, "site", "bare.html"), "w", encoding="utf-8") as out:
+            out.write(bare)
+        for name in ("dec-to-bits-bench.js", "dec-to-bits-bench.wasm"):
+            shutil.copyfile(os.path.join(build, "bench", name), os.path.join(folder, "site", name))
+        with open(os.path.join(folder, "site", "bench.html"), "w", encoding="utf-8") as out:
+            out.write('<!DOCTYPE html><meta charset="utf-8"><script src="dec-to-bits-bench.js"></script>\n')
+        sub_path = "/drill/"
+        handler = functools.partial(Recording, directory=os.path.join(folder, "site"), sub_path=sub_path)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        address = "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
+        profile = os.path.join(folder, "profile")
+        driver = browser(profile)
+        try:
+            measure(driver, address, os.path.join(folder, "site"))
+        finally:
+            driver.quit()
+            server.shutdown()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def dealt(driver):
+    WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "TForm1").is_displayed())
+
+
+def measure(driver, address, folder):
+    # A first visit, with the service worker filling its cache.
+    driver.get(address)
+    dealt(driver)
+    driver.set_script_timeout(30)
+    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+    time.sleep(1)
+    first = sorted(set(path[len("/drill/"):] or "index.html" for path in requested))
+    total = sum(gzipped(os.path.join(folder, name)) for name in first)
+    print("First visit loads %d files, %d bytes gzipped (%.1f KB): %s" % (len(first), total, total / 1000,
+                                                                         ", ".join(first)))
+    single = os.path.join(folder, "number-systems.html")
+    print("Single file: %d bytes, %d gzipped" % (os.path.getsize(single), gzipped(single)))
+
+    # Repeat visits, in turn: the drill to its exercises dealt, the bare page to its load event.
+    driver.get(address + "bare.html")
+    drill_times, bare_times = [], []
+    for _ in range(rounds):
+        driver.get(address)
+        dealt(driver)
+        drill_times.append(driver.execute_script("return performance.getEntriesByName('dealt')[0].startTime"))
+        driver.get(address + "bare.html")
+        WebDriverWait(driver, 10).until(
+            lambda d: d.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
+        bare_times.append(driver.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd"))
+    drill_median, bare_median = statistics.median(drill_times), statistics.median(bare_times)
+    print("Repeat visit, navigation to exercises dealt: %.1f ms; bare page to load: %.1f ms; ratio %.2f" % (
+        drill_median, bare_median, drill_median / bare_median))
+
+    # A pasted million-digit answer, checked.
+    driver.get(address)
+    dealt(driver)
+    checks = driver.execute_script("""
+        const box = document.getElementById('Edit2'), button = document.getElementById('Button2');
+        const times = [];
+        for (let i = 0; i < 5; ++i) {
+            box.value = '7'.repeat(1000000);
+            const started = performance.now();
+            button.click();
+            times.push(performance.now() - started);
+        }
+        return times;""")
+    print("Pasted 1,000,000-digit answer checked: %.0f ms (median of 5)" % statistics.median(checks))
+
+    # DecToBits against BigInt, in turn, on the same digits.
+    driver.get(address + "bench.html")
+    driver.set_script_timeout(600)
+    results = driver.execute_async_script("""
+        const done = arguments[0];
+        Bench().then(module => {
+            const figures = [];
+            for (const digits of [100000, 1000000]) {
+                let text = String(1 + Math.floor(Math.random() * 9));
+                while (text.length < digits)
+                    text += String(Math.random()).slice(2, 12);
+                text = text.slice(0, digits);
+                const same = module.DecToBits(text) === BigInt(text).toString(2);
+                const wasm = [], own = [];
+                for (let i = 0; i < 5; ++i) {
+                    let started = performance.now();
+                    module.DecToBits(text);
+                    wasm.push(performance.now() - started);
+                    started = performance.now();
+                    BigInt(text).toString(2);
+                    own.push(performance.now() - started);
+                }
+                const median = list => list.sort((a, b) => a - b)[2];
+                figures.push([digits, median(wasm), median(own), same]);
+            }
+            done(figures);
+        });""")
+    for digits, wasm, own, same in results:
+        print("DecToBits, %d digits: %.1f ms; BigInt: %.1f ms; ratio %.2f%s" % (
+            digits, wasm, own, wasm / own, "" if same else " (RESULTS DIFFER)"))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    main()
