@@ -56,7 +56,11 @@ size=$(( 16#$(value EstimatedSize | sed 's/^dword://;s/^$/0/') ))
 installed_kb=$(( $(find "$programs" -type f -printf '%s\n' | paste -sd+ | bc) / 1024 ))
 [ "$size" -gt 0 ] && [ $((size - installed_kb)) -le 64 ] && [ $((installed_kb - size)) -le 64 ] ||
     fail "entry's size $size KiB, installed $installed_kb KiB"
-echo "installed: $installed_kb KiB"
+installer_kb=$(( $(stat -c %s "$installer") / 1024 ))
+echo "installer: $installer_kb KiB; installed: $installed_kb KiB"
+# What a school downloads and keeps on every computer stays small.
+[ "$installer_kb" -le 10240 ] || fail "the installer is $installer_kb KiB, more than 10 MiB"
+[ "$installed_kb" -le 25600 ] || fail "the installed program is $installed_kb KiB, more than 25 MiB"
 
 "$wine" "C:\\Program Files\\Number Systems\\number-systems.exe" >"$workdir/program.log" 2>&1 &
 program=$!
