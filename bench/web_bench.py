@@ -24,14 +24,14 @@ import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 site, build, source = (os.path.abspath(path) for path in sys.argv[1:4])
 rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 10
 sys.path.insert(0, os.path.join(source, "web"))
+sys.path.insert(0, os.path.join(source, "tests"))
+import chromium  # noqa: E402
 import serve  # noqa: E402
 
 requested = []
@@ -41,16 +41,6 @@ class Recording(serve.Handler):
     def do_GET(self):
         requested.append(self.path)
         super().do_GET()
-
-
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--window-size=1024,768"]:
-        options.add_argument(argument)
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
 def gzipped(path):
@@ -76,7 +66,7 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         address = "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
         profile = os.path.join(folder, "profile")
-        driver = browser(profile)
+        driver = chromium.start(profile, "--window-size=1024,768")
         try:
             measure(driver, address, os.path.join(folder, "site"))
         finally:

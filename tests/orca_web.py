@@ -16,11 +16,10 @@ import shutil
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
+import chromium
 from atspi_window import ROWS, application, pump, to_base, xdotool
 from orca_speaks import WITHIN, fail, now
 
@@ -39,24 +38,18 @@ def main():
         fail("Orca reaches the accessibility bus")
     server, address = serve.start(site, 0, "/drill/")
     profile = tempfile.mkdtemp()
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--force-renderer-accessibility", "--user-data-dir=" + profile,
-                     "--window-position=0,0", "--window-size=1000,700", "--lang=ru"]:
-        options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # On the X server, where Orca follows it; its accessibility always on.
+    driver = chromium.start(profile, "--force-renderer-accessibility", "--window-position=0,0",
+                            "--window-size=1000,700", "--lang=ru", headless=False, page=address)
     try:
-        act(driver, address)
+        act(driver)
     finally:
         driver.quit()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def act(driver, address):
-    driver.get(address)
+def act(driver):
     WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "TForm1").is_displayed())
     text = lambda name: driver.execute_script("return document.getElementById(arguments[0]).textContent", name)
     focused = lambda: driver.execute_script("return document.activeElement && document.activeElement.id")
@@ -86,8 +79,13 @@ def act(driver, address):
         type_into(box, offset)
         # Orca has echoed the typing before the check.
         pump(1.5)
+        mark = "None" if offset else "OK"
         then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
-             "%s: %s" % (caption, "None" if offset else "OK"), caption, box)
+             "%s: %s" % (caption, mark), caption, box)
+        if text(BUTTONS[box]) != mark:
+            fail("%s: the row reads %s after %r was typed; the box holds %r" % (
+                box, text(BUTTONS[box]), right_answer(box, offset),
+                driver.execute_script("return document.getElementById(arguments[0]).value", box)))
 
     def place_focus(name):
         # Where a learner would click; the page itself never moves the focus.
@@ -131,7 +129,8 @@ def act(driver, address):
     pump(1.5)
     then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
     if text("Label21") != "2":
-        fail("the level reads 2, not %r" % text("Label21"))
+        marks = {button: text(button) for button in BUTTONS.values()}
+        fail("the level reads 2, not %r; the marks: %s" % (text("Label21"), marks))
 
     with open(actions_file, "w") as out:
         json.dump(actions, out, ensure_ascii=False, indent=1)

@@ -16,15 +16,14 @@ import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[1:4])
 sys.path.insert(0, os.path.join(SOURCE, "web"))
+import chromium  # noqa: E402
 import serve  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
@@ -69,15 +68,7 @@ WATCH_POLICY = ("window.refusedByPolicy = [];"
 
 
 def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--window-size=1024,768",
-                     "--lang=ru"]:
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
     return driver
 

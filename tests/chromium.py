@@ -1,0 +1,70 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""Debian's Chromium under Selenium, as the web tests and figures start it:
+a profile of its own and no background traffic to the closed network
+outside. Chromium is started here and ChromeDriver joins it on 127.0.0.1:
+both would otherwise meet at "localhost", which a minimal root without
+/etc/hosts does not resolve."""
+
+import os
+import subprocess
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils
+
+
+class LoopbackService(Service):
+    def __init__(self):
+        super().__init__("/usr/bin/chromedriver")
+
+    @property
+    def service_url(self):
+        return "http://127.0.0.1:%d" % self.port
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, "127.0.0.1")
+
+
+class Chromium(webdriver.Chrome):
+    def quit(self):
+        try:
+            super().quit()
+        finally:
+            self.browser.terminate()
+            self.browser.wait(10)
+
+
+def read(path):
+    try:
+        with open(path) as file:
+            return file.read().split()
+    except FileNotFoundError:
+        return []
+
+
+def start(profile, *arguments, headless=True, page="about:blank"):
+    """Chromium with the page it opens first, where it puts the keyboard."""
+    command = ["/usr/bin/chromium", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--remote-debugging-port=0",
+               *arguments] + (["--headless=new"] if headless else []) + [page]
+    browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    deadline = time.monotonic() + 30
+    while not read(port_file):
+        if browser.poll() is not None or time.monotonic() > deadline:
+            browser.kill()
+            raise RuntimeError("Chromium did not start: %s" % " ".join(command))
+        time.sleep(0.05)
+    options = webdriver.ChromeOptions()
+    options.debugger_address = "127.0.0.1:" + read(port_file)[0]
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    try:
+        driver = Chromium(service=LoopbackService(), options=options)
+    except Exception:
+        browser.kill()
+        raise
+    driver.browser = browser
+    return driver
