@@ -14,6 +14,15 @@ jobs=$(nproc)
 mkdir -p "$1"
 debian_sources "$1"
 
+# What differs between the Qt versions of the releases, in one place: from Qt
+# 6.7 on, the Windows style plugin builds the Windows 11 style beside the
+# Vista one, and that draws its shadows with a graphics effect, which needs
+# the graphics view.
+graphicsview=OFF
+if dpkg --compare-versions "$(source_version qt6-base)" ge 6.7; then
+    graphicsview=ON
+fi
+
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows and minimal platforms, the bundled third-party libraries, and
 # none of the widgets, formats and modules the window has no use for.
@@ -32,7 +41,7 @@ QT_OPTIONS=(
     -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF
-    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
+    -DFEATURE_graphicsview=$graphicsview -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
     -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_colordialog=OFF
     -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF
     -DFEATURE_wizard=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
