@@ -53,7 +53,7 @@ makensis -INPUTCHARSET UTF8 -V1 -DSTAGE="$stage" -DICON="$(dirname "$installer")
 [ "$(value UninstallString)" = '\"C:\\Program Files\\Number Systems\\uninstall.exe\"' ] ||
     fail "entry's uninstaller: $(value UninstallString)"
 size=$(( 16#$(value EstimatedSize | sed 's/^dword://;s/^$/0/') ))
-installed_kb=$(( $(find "$programs" -type f -printf '%s\n' | paste -sd+ | bc) / 1024 ))
+installed_kb=$(( ($(find "$programs" -type f -printf '%s+')0) / 1024 ))
 [ "$size" -gt 0 ] && [ $((size - installed_kb)) -le 64 ] && [ $((installed_kb - size)) -le 64 ] ||
     fail "entry's size $size KiB, installed $installed_kb KiB"
 installer_kb=$(( $(stat -c %s "$installer") / 1024 ))
