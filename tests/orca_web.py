@@ -91,6 +91,10 @@ def act(driver):
         # Where a learner would click; the page itself never moves the focus.
         driver.execute_script("document.getElementById(arguments[0]).focus()", name)
         focus_on(name)
+        # Orca reads a page in browse mode, where digits jump between
+        # headings; in a box it turns to focus mode, and keys reach the box
+        # only once it has.
+        pump(1.5)
 
     # Orca greets the page first; the learner starts once it has.
     xdotool("search", "--sync", "--onlyvisible", "--class", "chromium", "windowactivate", "--sync")
