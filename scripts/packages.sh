@@ -14,9 +14,10 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev c
 # windows.sh builds Qt and GMP from Debian's source packages with the MinGW-w64
 # compilers (dpkg-dev unpacks the sources; m4 and a native C compiler, which
 # builds GMP's tables as it goes, build GMP) and tests the result
-# under Wine, whose fonts the window uses there.
+# under Wine, whose fonts the window uses there; Python reads the program's
+# version resource.
 WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-                  qt6-base-dev googletest libboost-dev librsvg2-bin icoutils nsis
+                  qt6-base-dev googletest libboost-dev librsvg2-bin icoutils nsis python3
                   wine wine64 fonts-wine xvfb xdotool x11-utils x11-apps netpbm)
 
 # web.sh builds GMP from Debian's source package and the drill with
