@@ -16,11 +16,12 @@ debian_sources "$1"
 
 # What differs between the Qt versions of the releases, in one place: from Qt
 # 6.7 on, the Windows style plugin builds the Windows 11 style beside the
-# Vista one, and that draws its shadows with a graphics effect, which needs
-# the graphics view.
-graphicsview=OFF
+# Vista one, and that style draws its shadows with a graphics effect, which
+# needs the graphics view, and includes the command link button whatever the
+# features say.
+windows11_style=OFF
 if dpkg --compare-versions "$(source_version qt6-base)" ge 6.7; then
-    graphicsview=ON
+    windows11_style=ON
 fi
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
@@ -41,12 +42,12 @@ QT_OPTIONS=(
     -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF
-    -DFEATURE_graphicsview=$graphicsview -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
+    -DFEATURE_graphicsview=$windows11_style -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF
     -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_colordialog=OFF
     -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_fontcombobox=OFF
     -DFEATURE_wizard=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
     -DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
-    -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_undoview=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=$windows11_style -DFEATURE_undoview=OFF
 )
 GMP_OPTIONS=(--host=$triple --disable-shared --enable-static)
 
@@ -67,6 +68,11 @@ build_qt() {
             \( -iname 'licen[cs]e*' -o -iname 'copying*' -o -iname '*_license' -o -name qt_attribution.json \) \
             -exec cp {} "$notices/3rdparty/$library/" \;
     done
+    # From 6.6 on, Debian's Qt leaves its plugins' packages unread unless a
+    # project asks for them, which suits its shared libraries; a static Qt
+    # links the Windows platform into a program only through them.
+    sed -i 's/set(QT_SKIP_AUTO_PLUGIN_INCLUSION ON)/set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)/' \
+        "$source/cmake/QtPlugins.cmake.in"
     logged "$work/configure.log" cmake -S "$source" -B "$work/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}"
     logged "$work/build.log" cmake --build "$work/build" -j "$jobs"
