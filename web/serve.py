@@ -1,10 +1,11 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 """Serves a folder over HTTP on 127.0.0.1 under a sub-path, as a static host
-does, with WebAssembly under its own type. For trying the site and for its
-tests; a real host needs nothing of this.
+does, with WebAssembly under its own type, and, where asked, the caching
+header a host sends. For trying the site and for its tests; a real host
+needs nothing of this.
 
-Usage: serve.py FOLDER [PORT [SUB_PATH]]
+Usage: serve.py FOLDER [PORT [SUB_PATH [CACHE_CONTROL]]]
 """
 
 import functools
@@ -18,9 +19,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                           **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
                              ".js": "text/javascript"})
 
-    def __init__(self, *args, sub_path, **kwargs):
+    def __init__(self, *args, sub_path, cache_control, **kwargs):
         self.sub_path = sub_path
+        self.cache_control = cache_control
         super().__init__(*args, **kwargs)
+
+    def end_headers(self):
+        value = self.cache_control(self.path) if callable(self.cache_control) else self.cache_control
+        if value:
+            self.send_header("Cache-Control", value)
+        super().end_headers()
 
     def translate_path(self, path):
         if not path.startswith(self.sub_path):
@@ -31,9 +39,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start(folder, port=0, sub_path="/"):
-    """A server in a thread of its own; gives it and the site's address."""
-    handler = functools.partial(Handler, directory=folder, sub_path=sub_path)
+def start(folder, port=0, sub_path="/", cache_control=None):
+    """A server in a thread of its own; gives it and the site's address.
+    cache_control is the Cache-Control header of every answer, or a
+    function of the request's path that gives it (None for none)."""
+    handler = functools.partial(Handler, directory=folder, sub_path=sub_path, cache_control=cache_control)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
@@ -43,7 +53,8 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     server, address = start(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 8000,
-                            sys.argv[3] if len(sys.argv) > 3 else "/number-systems/")
+                            sys.argv[3] if len(sys.argv) > 3 else "/number-systems/",
+                            sys.argv[4] if len(sys.argv) > 4 else None)
     print("The drill is served at %s (Ctrl+C stops it)" % address, flush=True)
     try:
         threading.Event().wait()
