@@ -32,7 +32,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERR
     -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake "-DCMAKE_PREFIX_PATH=$gmp" "-DWEB_SITE_DIR=$PWD/build/web" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-ls -l build/web/index.html build/web/number-systems.html
+ls -l build/web/index.html build/web/number-systems.html build/web/source/*
 
 if [ -n "$serve" ]; then
     exec python3 web/serve.py build/web

@@ -22,4 +22,4 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERR
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 cmake --build "$build" -j "$(nproc)" --target all windows-packages
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-ls -l "$build"/number-systems-*-win64.*
+ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz

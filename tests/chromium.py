@@ -46,7 +46,9 @@ def read(path):
 
 def start(profile, *arguments, headless=True, page="about:blank"):
     """Chromium with the page it opens first, where it puts the keyboard."""
-    command = ["/usr/bin/chromium", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    # Chromium's sandbox refuses to start as root, and only there is it turned off.
+    sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+    command = ["/usr/bin/chromium", *sandbox, "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update", "--disable-sync",
                "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--remote-debugging-port=0",
                *arguments] + (["--headless=new"] if headless else []) + [page]

@@ -46,6 +46,7 @@ makensis -INPUTCHARSET UTF8 -V1 -DSTAGE="$stage" -DICON="$(dirname "$installer")
 "$wine" "$installer" /S && wineserver --wait
 [ -f "$programs/number-systems.exe" ] || fail "no program in $programs"
 [ -f "$programs/licenses/SOURCES.txt" ] || fail "no licences beside the program"
+[ -f "$programs/source/number-systems-$version-source.tar.gz" ] || fail "no source beside the program"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 [ "$(value DisplayName)" = "Системы счисления" ] || fail "entry's name: $(value DisplayName)"
 [ "$(value DisplayVersion)" = "$version" ] || fail "entry's version after the upgrade: $(value DisplayVersion)"

@@ -8,10 +8,13 @@ worked out here, from Python's own integers and from Unit1.ui read anew.
 Usage: web_page_test.py SITE_DIR SOURCE_DIR SCREENSHOT_DIR
 """
 
+import functools
+import http.server
 import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -49,7 +52,36 @@ MESSAGES = {
     "no WebAssembly": "Этот браузер не может запустить программу: нужен более новый браузер.",
     "missing file": "Не удалось загрузить программу. Обновите страницу.",
     "refused by policy": "Этот браузер не может запустить программу: нужен более новый браузер.",
+    "broken loader": "Не удалось загрузить программу. Обновите страницу.",
+    "abort": "Программа остановилась из-за ошибки. Обновите страницу.",
 }
+# Makes the drill abort at its next call out of the WebAssembly once the
+# test says so, through the drill's own abort, as a failed allocation or
+# a broken invariant would: every function the WebAssembly imports calls the
+# imported abort first.
+ABORT_ON_REQUEST = """
+(() => {
+    // Imports go by short names; the functions keep their own.
+    const isAbort = f => typeof f === 'function' && /^_*abort(_js)?$/.test(f.name);
+    const wrap = imports => {
+        const modules = [...new Set(Object.values(imports))];
+        const abort = modules.flatMap(functions => Object.values(functions)).find(isAbort);
+        for (const functions of modules)
+            for (const [name, original] of Object.entries(functions))
+                if (typeof original === 'function' && original !== abort)
+                    functions[name] = function (...args) {
+                        if (window.abortDrill)
+                            abort();
+                        return original.apply(this, args);
+                    };
+        return imports;
+    };
+    const instantiate = WebAssembly.instantiate.bind(WebAssembly);
+    const streaming = WebAssembly.instantiateStreaming.bind(WebAssembly);
+    WebAssembly.instantiate = (source, imports) => instantiate(source, wrap(imports));
+    WebAssembly.instantiateStreaming = (source, imports) => streaming(source, wrap(imports));
+})();
+"""
 
 
 def written(value, base):
@@ -304,6 +336,10 @@ class LayoutTest(Browser):
         for width, height, screenshot in [(360, 640, "web-phone.png"), (320, 568, None), (640, 400, None)]:
             with self.subTest(width=width):
                 self.narrow(width, height, mobile=width < 600)
+                # A long bit string wraps rather than widening the page.
+                self.paste("Edit1", "7" * 2000)
+                self.by_id("Button1").click()
+                self.assertEqual(len(self.text("Label20")), 6000)
                 scroll = self.driver.execute_script(
                     "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
                 self.assertLessEqual(scroll[0], scroll[1], "no horizontal scrolling")
@@ -325,8 +361,6 @@ class LayoutTest(Browser):
                         for attribute, value in [("autocapitalize", "off"), ("autocorrect", "off"),
                                                  ("spellcheck", "false")]:
                             self.assertEqual(self.by_id(box).get_dom_attribute(attribute), value, box)
-                # A long exercise wraps rather than widening the page.
-                self.paste("Edit1", "")
                 if screenshot:
                     self.driver.save_screenshot(os.path.join(SCREENSHOTS, screenshot))
         viewport = self.driver.find_element(By.CSS_SELECTOR, "meta[name=viewport]").get_attribute("content")
@@ -367,10 +401,15 @@ class SingleFileTest(Browser):
 class FailureTest(Browser):
     """What the page says instead of a dead board."""
 
+    def page_text(self):
+        """What the page shows, but for the link to its licences below it."""
+        body = self.driver.find_element(By.TAG_NAME, "body").text
+        return body.replace(self.driver.find_element(By.CSS_SELECTOR, "footer").text, "").strip()
+
     def message(self):
         WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "Message").is_displayed())
         self.assertFalse(self.by_id("TForm1").is_displayed(), "no dead board")
-        return self.driver.find_element(By.TAG_NAME, "body").text.strip()
+        return self.page_text()
 
     def broken_site(self, change):
         """A copy of the site, changed, on a server of its own."""
@@ -396,6 +435,22 @@ class FailureTest(Browser):
         self.driver.get(self.broken_site(refuse))
         self.assertEqual(self.message(), MESSAGES["refused by policy"])
 
+    def test_a_loader_whose_start_fails_is_said_in_russian(self):
+        def break_loader(site):
+            with open(os.path.join(site, "number-systems.js"), "w", encoding="utf-8") as out:
+                out.write("var NumberSystems = () => Promise.reject(new Error('broken'));\n")
+        self.driver.get(self.broken_site(break_loader))
+        self.assertEqual(self.message(), MESSAGES["broken loader"])
+
+    def test_a_drill_that_aborts_is_said_in_russian(self):
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": ABORT_ON_REQUEST})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]})
+        self.open()
+        self.driver.execute_script("window.abortDrill = true")
+        self.by_id("Button1").click()
+        self.assertEqual(self.message(), MESSAGES["abort"])
+
     def test_a_browser_without_webassembly_is_told_so(self):
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                              {"source": "delete window.WebAssembly;"})
@@ -408,9 +463,68 @@ class FailureTest(Browser):
         self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setScriptExecutionDisabled", {"value": False})
         self.driver.get(self.address)
-        time.sleep(1)
-        self.assertFalse(self.by_id("TForm1").is_displayed(), "no dead board")
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "body").text.strip(), MESSAGES["no script"])
+        self.assertEqual(self.page_text(), MESSAGES["no script"])
+
+
+class LicensesTest(unittest.TestCase):
+    """The licence texts, served by Python's plain http.server, which gives a
+    text file no character set and a folder no page."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.mkdtemp()
+        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=SITE)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.address = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.driver = start_browser(cls.profile)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def first_line(self, name):
+        """A text's first line, as a browser shows it: words with their blanks folded."""
+        with open(os.path.join(SITE, name), encoding="utf-8-sig") as text:
+            return " ".join(text.readline().split())
+
+    def test_the_page_links_its_licences_and_each_text_opens_as_written(self):
+        self.driver.get(self.address)
+        link = self.driver.find_element(By.CSS_SELECTOR, "footer a")
+        self.assertLessEqual(self.driver.find_element(By.ID, "TForm1").rect["height"]
+                             + self.driver.find_element(By.ID, "TForm1").rect["y"], link.rect["y"], "below the board")
+        link.click()
+        WebDriverWait(self.driver, 10).until(lambda d: d.current_url.endswith("/licenses/index.html"))
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), "ru")
+        links = [a.get_attribute("href") for a in self.driver.find_elements(By.CSS_SELECTOR, "li a")]
+        listed = {os.path.relpath(os.path.join(folder, name), os.path.join(SITE, "licenses"))
+                  for folder, _, names in os.walk(os.path.join(SITE, "licenses")) for name in names}
+        self.assertEqual({link[len(self.address + "licenses/"):] for link in links if "/licenses/" in link},
+                         listed - {"index.html"}, "every text is listed")
+        for address in links:
+            with self.subTest(link=address[len(self.address):]):
+                self.assertEqual(self.driver.execute_async_script(
+                    "fetch(arguments[0]).then(r => arguments[1](r.status), e => arguments[1](String(e)))",
+                    address), 200)
+                name = address[len(self.address):]
+                if name.endswith(".txt"):
+                    self.driver.get(address)
+                    shown = " ".join(self.driver.find_element(By.TAG_NAME, "body").text.split("\n")[0].split())
+                    self.assertEqual(shown, self.first_line(name))
+                    self.driver.back()
+        self.assertEqual(self.first_line("licenses/SOURCES.txt")[:17], "Системы счисления")
+
+    def test_the_single_file_carries_the_same_texts(self):
+        self.driver.get("file://" + os.path.join(SITE, "number-systems.html"))
+        self.driver.find_element(By.CSS_SELECTOR, "#Licenses summary").click()
+        shown = [" ".join(pre.text.split("\n")[0].split())
+                 for pre in self.driver.find_elements(By.CSS_SELECTOR, "#Licenses pre")]
+        headings = [h.text for h in self.driver.find_elements(By.CSS_SELECTOR, "#Licenses h2")]
+        self.assertEqual(shown, [self.first_line(os.path.join("licenses", name)) for name in headings])
+        self.assertIn("SOURCES.txt", headings)
 
 
 if __name__ == "__main__":

@@ -104,7 +104,7 @@
         wire(page);
         board.hidden = false;
         performance.mark('dealt');
-    });
+    }).catch(() => stop('load'));
 
     // After one visit the page opens with no network. A page opened from
     // disk has nowhere to keep it.

@@ -6,7 +6,7 @@ window's own layout (Unit1.ui), its fonts (LayoutFont.h) and its rows
 compiled drill beside it; the manifest, the service worker and the icons;
 the licences; and the whole drill again in one file that runs from disk.
 
-Usage: make_site.py SOURCE_DIR GLUE.js DRILL.wasm GMP_PREFIX OUT_DIR
+Usage: make_site.py SOURCE_DIR GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE OUT_DIR
 """
 
 import base64
@@ -31,6 +31,21 @@ ANSWER_BASES = {"HexToBits": 16, "OctToBits": 8, "DecToBits": 10, "BinToBits": 2
 # The run-time of emscripten's that ends up in the page, as its Debian
 # copyright file names the folders: the JavaScript glue, musl, libc++ and
 # libc++abi, compiler-rt and dlmalloc.
+# A text that a host sends as text/plain with no character set is read as
+# UTF-8 by every browser when it opens with this mark.
+BOM = "\ufeff"
+LICENSES_LINK = "Лицензии и исходный код · Licences and source"
+# What each licence text is, in the order the licence page lists them.
+LICENSE_CAPTIONS = {
+    "number-systems.txt": ("Лицензия программы (MIT)", "The program's licence (MIT)"),
+    "SOURCES.txt": ("Где исходный код программы и библиотек и как собрать её заново",
+                    "Where the source of the program and its libraries is, and how to build it again"),
+    "gmp/COPYING.LESSERv3.txt": ("GNU LGPL версии 3, лицензия GMP", "GNU LGPL version 3, GMP's licence"),
+    "gmp/COPYINGv3.txt": ("GNU GPL версии 3, на которой основана LGPL", "GNU GPL version 3, which the LGPL builds on"),
+    "gmp/debian-copyright.txt": ("Авторы и лицензии GMP", "GMP's authors and licences"),
+    "emscripten/copyright.txt": ("Авторы и лицензии среды выполнения emscripten (musl, libc++, compiler-rt)",
+                                 "The authors and licences of emscripten's run-time (musl, libc++, compiler-rt)"),
+}
 RUNTIME_FILES = ("src/", "system/lib/libc/", "system/lib/libcxx", "system/lib/compiler-rt",
                  "system/lib/dlmalloc")
 
@@ -149,6 +164,9 @@ def stylesheet(size, controls, order, pixel_size, level_size):
         "#TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
         "{ outline: 2px solid #0063b1; outline-offset: 0; }",
         ".level { font-size: %dpx; }" % level_size,
+        ".licenses { margin: 8px; font-size: 12px; color: #555; }",
+        ".licenses a, .licenses summary { color: #555; }",
+        ".licenses pre { white-space: pre-wrap; }",
         "@media (min-width: %dpx) {" % DESKTOP_WIDTH,
         # Labels take the width of their text and, as on the window, are
         # cut off at its edge.
@@ -201,12 +219,12 @@ def policy(scripts=None, styles=None):
     return "; ".join(directives + ["base-uri 'none'", "form-action 'none'"])
 
 
-def page(title, body, head_extra, csp):
+def page(title, body, head_extra, csp, lang="ru"):
     return "\n".join([
         "<!DOCTYPE html>",
         "<!-- SPDX-FileCopyrightText: The number-systems authors -->",
         "<!-- SPDX-License-Identifier: MIT -->",
-        '<html lang="ru">',
+        '<html lang="%s">' % lang,
         "<head>",
         '<meta charset="utf-8">',
         '<meta http-equiv="Content-Security-Policy" content="%s">' % csp.replace("\"", "&quot;"),
@@ -230,6 +248,38 @@ def board(title, controls, order, row_of, label_classes):
               '<p id="Message" class="message" role="alert" hidden></p>',
               '<noscript><p class="message">Для работы программы нужен JavaScript.</p></noscript>']
     return "\n".join(lines)
+
+
+def license_intro(archive, where):
+    """What the licences say of the program and its source, in Russian and English."""
+    name = html.escape(os.path.basename(archive))
+    return "\n".join([
+        '<p>Программа — свободная, по лицензии MIT. В ней статически собрана библиотека GMP, которая '
+        "распространяется по лицензии GNU LGPL версии 3. Полный исходный код этой версии — в архиве "
+        "<code>%s</code>; в SOURCES.txt сказано, как собрать программу заново, в том числе с другой GMP.</p>"
+        % name,
+        '<p lang="en">The program is free software under the MIT licence. It is linked statically with GMP, '
+        "which is under the GNU LGPL version 3. The whole source of this version is in <code>%s</code>, "
+        "in %s<code>%s</code>; SOURCES.txt tells how to build the program again, against another GMP "
+        "too.</p>" % (name, where, html.escape(archive)),
+    ])
+
+
+def license_page(title, archive):
+    """The site's page of licences: every text, and the source archive."""
+    items = ['<li><a href="%s">%s</a> — %s<br><span lang="en">%s</span></li>'
+             % (html.escape(name), html.escape(name), html.escape(ru), html.escape(en))
+             for name, (ru, en) in LICENSE_CAPTIONS.items()]
+    items.append('<li><a href="../%s" type="application/gzip">%s</a> — исходный код этой версии<br>'
+                 '<span lang="en">the source of this version</span></li>'
+                 % (html.escape(archive), html.escape(os.path.basename(archive))))
+    return "\n".join([
+        "<h1>%s: лицензии и исходный код <span lang=\"en\">(licences and source)</span></h1>" % html.escape(title),
+        license_intro(archive, "the site's "),
+        "<ul>", *items, "</ul>",
+        '<p><a href="../index.html">Вернуться к программе</a> · <a href="../index.html" lang="en">Back to the '
+        "drill</a></p>",
+    ])
 
 
 def runtime_notices(copyright_file):
@@ -264,7 +314,7 @@ def write(path, content):
         out.write(content)
 
 
-def main(source_dir, glue_file, wasm_file, gmp_prefix, out):
+def main(source_dir, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
     title, size, controls = read_layout(os.path.join(source_dir, "Unit1.ui"))
     rows = read_rows(os.path.join(source_dir, "drill", "Drill.h"))
     pixel_size, level_size = read_pixel_sizes(os.path.join(source_dir, "LayoutFont.h"))
@@ -307,51 +357,46 @@ def main(source_dir, glue_file, wasm_file, gmp_prefix, out):
             '<link rel="preload" href="number-systems.wasm" as="fetch" type="application/wasm" crossorigin>',
             '<script src="number-systems.js" defer></script>',
             '<script src="app.js" defer></script>']
-    index = page(title, body, head, policy())
+    # Below the board, so that at desktop widths the window's layout stays as it is.
+    footer = '<footer class="licenses"><a href="licenses/index.html">%s</a></footer>' % LICENSES_LINK
+    index = page(title, body + "\n" + footer, head, policy())
     write(os.path.join(out, "index.html"), index)
 
-    # The licences, and where the program's source is, so that anyone can
-    # build it again against another GMP.
+    # The licences, each readable as UTF-8 whatever type a host gives it,
+    # and the program's source, which the licences of what is linked in ask for.
     licenses = os.path.join(out, "licenses")
-    os.makedirs(os.path.join(licenses, "gmp"))
-    shutil.copyfile(os.path.join(source_dir, "LICENSES", "MIT.txt"), os.path.join(licenses, "number-systems.txt"))
     notices = os.path.join(gmp_prefix, "share", "notices")
-    for name in ("COPYING.LESSERv3", "COPYINGv3", "debian-copyright"):
-        shutil.copyfile(os.path.join(notices, name), os.path.join(licenses, "gmp", name))
-    gmp_source = open(os.path.join(notices, "source"), encoding="utf-8").read().strip()
-    write(os.path.join(licenses, "emscripten", "copyright"),
-          runtime_notices("/usr/share/doc/emscripten/copyright"))
-    sources = "\n".join([
-        "%s for the web" % title,
-        "",
-        "The drill compiled to WebAssembly with Debian's emscripten and linked",
-        "statically with GMP, built from Debian's own source package. GMP is",
-        "used under the GNU LGPL version 3, whose text and that of the GNU GPL",
-        "it builds on are in gmp/. The program's source, with the commands that",
-        "build it against another GMP, is at https://number-systems.example/",
-        "and in every copy of its repository.",
-        "",
-        "Libraries, as Debian source packages:",
-        gmp_source,
-        "",
-        "Compiler and run-time, as Debian source packages (binary packages):",
-        package_version("emscripten"),
-        "",
-    ])
-    write(os.path.join(licenses, "SOURCES.txt"), sources)
-    license_files = sorted(os.path.relpath(os.path.join(folder, name), out)
-                           for folder, _, names in os.walk(licenses) for name in names)
+    texts = [("number-systems.txt", os.path.join(source_dir, "LICENSES", "MIT.txt")),
+             ("SOURCES.txt", sources_file),
+             ("gmp/COPYING.LESSERv3.txt", os.path.join(notices, "COPYING.LESSERv3")),
+             ("gmp/COPYINGv3.txt", os.path.join(notices, "COPYINGv3")),
+             ("gmp/debian-copyright.txt", os.path.join(notices, "debian-copyright")),
+             ("emscripten/copyright.txt", None)]
+    license_texts = {}
+    for name, origin in texts:
+        text = (open(origin, encoding="utf-8-sig").read() if origin
+                else runtime_notices("/usr/share/doc/emscripten/copyright"))
+        license_texts[name] = text
+        write(os.path.join(licenses, name), BOM + text)
+    archive = "source/" + os.path.basename(archive_file)
+    os.makedirs(os.path.join(out, "source"))
+    shutil.copyfile(archive_file, os.path.join(out, archive))
+    write(os.path.join(licenses, "index.html"),
+          page(title + ": лицензии", license_page(title, archive), [], policy(), lang="ru"))
 
     # The service worker keeps what the page loads, under a name that
     # changes with any of it.
     kept = ["./", "index.html", "style.css", "app.js", "number-systems.js", "number-systems.wasm",
             "manifest.webmanifest", "icon-32.png", "icon-192.png"]
+    integrity = {}
     version = hashlib.sha256()
-    for name in kept[1:]:
-        with open(os.path.join(out, name), "rb") as file:
-            version.update(file.read())
+    for name in kept:
+        with open(os.path.join(out, "index.html" if name == "./" else name), "rb") as file:
+            content = file.read()
+        integrity[name] = "sha384-" + base64.b64encode(hashlib.sha384(content).digest()).decode()
+        version.update(content)
     worker = open(os.path.join(source_dir, "web", "sw.js.in"), encoding="utf-8").read()
-    worker = worker.replace("@FILES@", json.dumps(kept)).replace("@VERSION@", version.hexdigest()[:16])
+    worker = worker.replace("@FILES@", json.dumps(integrity, indent=4)).replace("@VERSION@", version.hexdigest()[:16])
     write(os.path.join(out, "sw.js"), worker)
 
     # The single file: the same page with its style, scripts and
@@ -362,15 +407,15 @@ def main(source_dir, glue_file, wasm_file, gmp_prefix, out):
             sys.exit("make_site.py: a script holds </script")
     inline_css = "\n" + css
     single_head = ["<style>%s</style>" % inline_css]
-    texts = "".join("<pre>%s\n%s</pre>\n" % (html.escape(name), html.escape(open(os.path.join(out, name),
-                                                                                  encoding="utf-8").read()))
-                    for name in license_files)
+    carried = "".join('<h2 lang="en">%s</h2>\n<pre>%s</pre>\n' % (html.escape(name), html.escape(text))
+                      for name, text in license_texts.items())
     single_body = "\n".join([
         body,
         '<script id="Wasm" type="application/octet-stream;base64">%s</script>' % base64.b64encode(wasm).decode(),
         "<script>%s</script>" % glue,
         "<script>%s</script>" % app,
-        '<template id="Licenses">\n%s</template>' % texts,
+        '<footer class="licenses"><details id="Licenses"><summary>%s</summary>\n%s\n%s</details></footer>'
+        % (LICENSES_LINK, license_intro(archive, "the folder the file came from, or the site's "), carried),
     ])
     single = page(title, single_body, single_head, policy([glue, app], [inline_css]))
     write(os.path.join(out, "number-systems.html"), single)
@@ -378,6 +423,6 @@ def main(source_dir, glue_file, wasm_file, gmp_prefix, out):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 8:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -93,6 +93,7 @@ Section Uninstall
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$INSTDIR\${EXE}"
     RMDir /r "$INSTDIR\licenses"
+    RMDir /r "$INSTDIR\source"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

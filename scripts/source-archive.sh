@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+# Makes the source archive that comes with every binary shipped: the
+# project's files as this build sees them (in a clone, the files it tracks,
+# with any change not yet committed; in an unpacked archive, every file but
+# the build folder), under one folder named after the version. The same
+# sources give the same bytes, and an archive that would not change is left
+# as it is, so that nothing made of it is made again.
+#
+# Usage: scripts/source-archive.sh OUT.tar.gz FOLDER_NAME
+set -euo pipefail
+out=$(realpath -m "$1")
+folder=$2
+cd "$(dirname "$0")/.."
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+    epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+    files() { git ls-files -z --cached; }
+else
+    epoch=${SOURCE_DATE_EPOCH:-0}
+    files() { find . \( -path ./build -o -name .git \) -prune -o -type f -printf '%P\0'; }
+fi
+work=$(mktemp "$out.XXXXXX")
+trap 'rm -f "$work"' EXIT
+# A file deleted but not yet committed is no longer a source.
+files | while IFS= read -r -d '' file; do
+    [ -f "$file" ] && printf '%s\0' "$file"
+done | tar --null --files-from=- --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
+    --mode='u+rw,go+r,go-w' --transform="s|^|$folder/|" --create --file=- | gzip -9n >"$work"
+if cmp -s "$work" "$out"; then
+    exit 0
+fi
+chmod 644 "$work"
+mv "$work" "$out"
