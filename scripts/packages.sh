@@ -22,9 +22,11 @@ WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-
 
 # web.sh builds GMP from Debian's source package and the drill with
 # emscripten (Node runs the drill's tests), makes the icons, and tests the page
-# in Chromium driven by Selenium, and with Orca.
+# in Chromium and WebKitGTK driven by Selenium and in Firefox over WebDriver
+# BiDi (python3-websockets), and with Orca.
 WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs googletest libboost-dev
               librsvg2-bin python3 chromium chromium-driver python3-selenium fonts-liberation
+              firefox-esr webkit2gtk-driver python3-websockets
               xvfb xdotool x11-utils openbox dbus-daemon at-spi2-core python3-pyatspi orca)
 
 ensure_packages() {

@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-"""The web page as a learner gets it: Debian's Chromium, driven by Selenium,
-loads the site from a server on 127.0.0.1 under a sub-path (and the single
-file from disk) and plays the drill. Answers, bit strings and places are
-worked out here, from Python's own integers and from Unit1.ui read anew.
+"""The web page as a learner gets it, in each browser engine (Chromium,
+Firefox ESR, WebKitGTK): the engine loads the site from a server on
+127.0.0.1 under a sub-path (and the single file from disk) and plays the
+drill. Answers, bit strings and places are worked out here, from Python's
+own integers and from Unit1.ui read anew. What an engine's driver cannot do
+is reported as a skipped case with its reason.
 
-Usage: web_page_test.py SITE_DIR SOURCE_DIR SCREENSHOT_DIR
+Usage: web_page_test.py ENGINE SITE_DIR SOURCE_DIR SCREENSHOT_DIR
 """
 
 import functools
@@ -19,15 +21,12 @@ import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
-
-SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[1:4])
+ENGINE = sys.argv[1]
+SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[2:5])
 sys.path.insert(0, os.path.join(SOURCE, "web"))
-import chromium  # noqa: E402
+import browsers  # noqa: E402
 import serve  # noqa: E402
+from browsers import ENTER, Unsupported  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
 # The answers checked here run to a million digits.
@@ -99,73 +98,104 @@ WATCH_POLICY = ("window.refusedByPolicy = [];"
                 " e => window.refusedByPolicy.push(e.violatedDirective + ' ' + e.blockedURI));")
 
 
-def start_browser(profile):
-    driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
-    return driver
+def layout():
+    """The controls' places in Unit1.ui, and its size."""
+    form = ElementTree.parse(os.path.join(SOURCE, "Unit1.ui")).getroot().find("widget")
+    rect = lambda widget: {part: int(widget.find("property[@name='geometry']/rect/" + part).text)
+                           for part in ("x", "y", "width", "height")}
+    return rect(form), {widget.get("name"): (widget.get("class"), rect(widget)) for widget in form.findall("widget")}
 
 
-class Browser(unittest.TestCase):
+def overlap(a, b):
+    return (min(a["x"] + a["width"], b["x"] + b["width"]) - max(a["x"], b["x"]) > 0.5 and
+            min(a["y"] + a["height"], b["y"] + b["height"]) - max(a["y"], b["y"]) > 0.5)
+
+
+class BrowserTest(unittest.TestCase):
     """One browser and one server for a test class; each test opens the page anew."""
+    touch = False
 
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.mkdtemp()
         cls.server, cls.address = serve.start(SITE, 0, SUB_PATH)
-        cls.driver = start_browser(cls.profile)
+        try:
+            cls.browser = browsers.start(ENGINE, cls.profile, touch=cls.touch)
+        except Unsupported as error:
+            cls.tearDownServer()
+            raise unittest.SkipTest("%s: %s" % (ENGINE, error))
+        try:
+            cls.browser.preload(WATCH_POLICY)
+            cls.watching = True
+        except Unsupported:
+            cls.watching = False
 
     @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
+    def tearDownServer(cls):
         cls.server.shutdown()
         cls.server.server_close()
         shutil.rmtree(cls.profile, ignore_errors=True)
 
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.tearDownServer()
+
+    def unsupported(self, what, error):
+        """A check the engine's driver cannot make, named in the report."""
+        with self.subTest(check=what):
+            self.skipTest("%s: %s" % (ENGINE, error))
+
     def open(self, address=None):
-        self.driver.get(address or self.address)
+        self.browser.get(address or self.address)
         self.wait_until_dealt()
 
+    def wait_until(self, condition, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
     def wait_until_dealt(self):
-        try:
-            WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "TForm1").is_displayed())
-        except TimeoutException:
-            message = self.driver.find_element(By.ID, "Message").text
-            self.fail("the board is shown once dealt; the page says %r" % message)
+        if not self.wait_until(lambda: self.browser.displayed("TForm1")):
+            self.fail("the board is shown once dealt; the page says %r" % self.text("Message"))
 
     def text(self, name):
-        return self.driver.execute_script("return document.getElementById(arguments[0]).textContent", name)
+        return self.browser.text(name)
 
     def texts(self, *names):
         return [self.text(name) for name in names]
 
-    def by_id(self, name):
-        return self.driver.find_element(By.ID, name)
-
     def paste(self, box, value):
-        """Puts a text into a box the way a paste does: whole, at once."""
-        self.driver.execute_script(
-            "const box = document.getElementById(arguments[0]); box.value = arguments[1];"
-            "box.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));", box, value)
+        self.browser.set_value(box, value)
 
-    def accessible(self, name):
-        """Chromium's own name and description of an element, as screen readers get them."""
-        document = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
-        node = self.driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": document["root"]["nodeId"],
-                                                                 "selector": "#" + name})
-        tree = self.driver.execute_cdp_cmd("Accessibility.getPartialAXTree",
-                                           {"nodeId": node["nodeId"], "fetchRelatives": False})
-        ax = [n for n in tree["nodes"] if not n.get("ignored")][0]
-        value = lambda key: ax.get(key, {}).get("value", "")
-        return value("name"), value("description"), value("role")
+    def enter(self, box, answer):
+        """An answer typed into an emptied box, then Enter."""
+        self.browser.set_value(box, "", "deleteContentBackward")
+        self.browser.type(box, answer + ENTER)
+
+    def answer_every_row(self):
+        for _, exercise, base, _, box, answer_base, button in ROWS[:8]:
+            self.paste(box, written(int(self.text(exercise), base), answer_base))
+            self.browser.click(button)
+
+    def assert_name(self, name, expected):
+        self.assertTrue(self.browser.has_accessible_name(name, expected),
+                        "%s is named %r for screen readers" % (name, expected))
 
     def assert_clean_console(self):
-        refused = self.driver.execute_script("return window.refusedByPolicy")
-        self.assertEqual(refused, [], "the page's policy refused nothing")
-        errors = [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
-        self.assertEqual(errors, [], "the console holds no error")
+        if self.watching:
+            self.assertEqual(self.browser.script("return window.refusedByPolicy"), [],
+                             "the page's policy refused nothing")
+        try:
+            self.assertEqual(self.browser.console_errors(), [], "the console holds no error")
+        except Unsupported as error:
+            self.unsupported("console", error)
 
 
-class DrillTest(Browser):
+class DrillTest(BrowserTest):
     def test_rows_are_dealt_in_their_bases_and_lengths(self):
         self.open()
         for caption, exercise, base, factor, _, _, _ in ROWS:
@@ -174,8 +204,8 @@ class DrillTest(Browser):
                 self.assertEqual(len(text), 5 * factor)
                 self.assertTrue(set(text) <= set(DIGITS[:base]), text)
         self.assertEqual(self.texts("Label19", "Label20", "Label21"), ["Label19", "Label20", "1"])
-        self.assertEqual(self.driver.title, "Системы счисления")
-        self.assertEqual(self.driver.execute_script("return document.querySelectorAll('[style]').length"), 0,
+        self.assertEqual(self.browser.title(), "Системы счисления")
+        self.assertEqual(self.browser.script("return document.querySelectorAll('[style]').length"), 0,
                          "the geometry lives in the stylesheet, as the policy wants")
         self.assert_clean_console()
 
@@ -186,40 +216,38 @@ class DrillTest(Browser):
             for how, answer, mark in [("Enter", value + 1, "None"), ("click", value + 1, "None"),
                                       ("Enter", value, "OK"), ("click", value, "OK")]:
                 with self.subTest(row=caption, by=how, answer=mark):
-                    self.by_id(box).clear()
-                    self.by_id(box).send_keys(written(answer, answer_base))
                     if how == "Enter":
-                        self.by_id(box).send_keys(Keys.ENTER)
+                        self.enter(box, written(answer, answer_base))
                     else:
-                        self.by_id(button).click()
+                        self.paste(box, written(answer, answer_base))
+                        self.browser.click(button)
                     self.assertEqual(self.text("Label19"), bin(value)[2:])
                     self.assertEqual(self.text("Label20"), bin(answer)[2:])
                     self.assertEqual(self.text(button), mark)
                     self.assertEqual(self.text("Announcement").strip(), "%s: %s" % (caption, mark))
-                    self.assertEqual(self.accessible(button)[0], "%s: %s" % (caption, mark))
-                    self.assertEqual(self.accessible(box)[0], "%s, %s" % (caption, mark))
+                    self.assert_name(button, "%s: %s" % (caption, mark))
+                    self.assert_name(box, "%s, %s" % (caption, mark))
             with self.subTest(row=caption, then="a wrong answer keeps OK"):
-                self.by_id(box).clear()
-                self.by_id(box).send_keys(written(value + 1, answer_base), Keys.ENTER)
+                self.enter(box, written(value + 1, answer_base))
                 self.assertEqual(self.text(button), "OK")
         self.assert_clean_console()
 
     def test_advance_is_refused_until_every_row_is_ok_then_deals_longer_numbers(self):
         self.open()
         announced = self.text("Announcement")
-        self.by_id("Button9").click()
+        self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "1", "refused with every row None")
         self.assertEqual(self.text("Announcement"), announced, "a refused advance says nothing")
         for index, (caption, exercise, base, _, box, answer_base, button) in enumerate(ROWS[:8]):
-            self.by_id(box).send_keys(written(int(self.text(exercise), base), answer_base), Keys.ENTER)
+            self.enter(box, written(int(self.text(exercise), base), answer_base))
             self.assertEqual(self.text(button), "OK", caption)
             if index == 6:
-                self.by_id("Button9").click()
+                self.browser.click("Button9")
                 self.assertEqual(self.text("Label21"), "1", "refused with one row None")
-        self.by_id("Button9").click()
+        self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "2")
         self.assertEqual(self.text("Announcement").strip(), "Уровень 2")
-        self.assertEqual(self.accessible("Label21")[0], "Уровень 2")
+        self.assert_name("Label21", "Уровень 2")
         for caption, exercise, base, factor, _, _, button in ROWS:
             with self.subTest(row=caption):
                 self.assertEqual(len(self.text(exercise)), 10 * factor)
@@ -234,25 +262,32 @@ class DrillTest(Browser):
                              ("minus", "-%d" % value), ("plus", "+%d" % value), ("empty", "")]:
             with self.subTest(answer=name):
                 self.paste("Edit2", answer)
-                self.by_id("Button2").click()
+                self.browser.click("Button2")
                 self.assertEqual(self.text("Button2"), "None")
-        self.assertEqual(self.by_id("Edit2").get_dom_attribute("maxlength"), "2147483647")
+        self.assertEqual(self.browser.attribute("Edit2", "maxlength"), "2147483647")
+
         def timed_check(answer):
             self.paste("Edit2", answer)
             started = time.monotonic()
-            self.by_id("Button2").click()
+            self.browser.click("Button2")
             mark = self.text("Button2")
             self.assertLess(time.monotonic() - started, 2.0, "a pasted million-digit answer is checked within 2 s")
             return mark
 
-        million = "7" * 10 ** 6
+        # WebKit keeps no more of a text box's value than 524,288 characters
+        # (2^19), whatever its maxlength says: there the longest answer is that.
+        self.paste("Edit2", "7" * 10 ** 6)
+        longest = self.browser.script("return document.getElementById('Edit2').value.length")
+        if longest < 10 ** 6:
+            self.unsupported("a million-digit answer", "a text box holds %d characters at most" % longest)
+        million = "7" * longest
         self.assertEqual(timed_check(million), "None")
         self.assertEqual(len(self.text("Label20").encode()), 8192, "a label shows its first 8 KiB")
-        self.assertEqual(self.by_id("Label20").get_attribute("title"), self.text("Label20"))
-        self.assertEqual(timed_check("0" * (10 ** 6 - 10) + str(value)), "OK", "right after the longest wrong one")
+        self.assertEqual(self.browser.attribute("Label20", "title"), self.text("Label20"))
+        self.assertEqual(timed_check("0" * (longest - 10) + str(value)), "OK", "right after the longest wrong one")
         # Python's own conversion, the slow part of this test, comes last.
         self.paste("Edit2", million)
-        self.by_id("Button2").click()
+        self.browser.click("Button2")
         self.assertEqual(self.text("Label20"), bin(int(million))[2:8194])
         self.assert_clean_console()
 
@@ -263,54 +298,45 @@ class DrillTest(Browser):
         self.assertNotEqual(self.texts(*(row[1] for row in ROWS)), first)
 
 
-def layout():
-    """The controls' places in Unit1.ui, and its size."""
-    form = ElementTree.parse(os.path.join(SOURCE, "Unit1.ui")).getroot().find("widget")
-    rect = lambda widget: {part: int(widget.find("property[@name='geometry']/rect/" + part).text)
-                           for part in ("x", "y", "width", "height")}
-    return rect(form), {widget.get("name"): (widget.get("class"), rect(widget)) for widget in form.findall("widget")}
-
-
-class LayoutTest(Browser):
+class LayoutTest(BrowserTest):
     def test_desktop_places_every_control_where_the_window_has_it(self):
         self.open()
         size, controls = layout()
         self.assertEqual(len(controls), 42)
-        board = self.by_id("TForm1").rect
+        board = self.browser.rect("TForm1")
         self.assertEqual((board["width"], board["height"]), (size["width"], size["height"]))
         for name, (cls, place) in controls.items():
             with self.subTest(control=name):
-                rect = self.by_id(name).rect
+                rect = self.browser.rect(name)
                 self.assertAlmostEqual(rect["x"] - board["x"], place["x"], delta=1)
                 self.assertAlmostEqual(rect["y"] - board["y"], place["y"], delta=1)
                 self.assertAlmostEqual(rect["height"], place["height"], delta=1)
                 if cls == "QLabel":
-                    natural = self.driver.execute_script(
+                    natural = self.browser.script(
                         "const e = document.getElementById(arguments[0]); return e.scrollWidth;", name)
                     self.assertAlmostEqual(rect["width"], natural, delta=1, msg="as wide as its text")
                 else:
                     self.assertAlmostEqual(rect["width"], place["width"], delta=1)
-        fonts = self.driver.execute_script(
-            "return [getComputedStyle(document.getElementById('Label1')).font,"
+        fonts = self.browser.script(
+            "return [getComputedStyle(document.getElementById('Label1')).fontFamily,"
+            " getComputedStyle(document.getElementById('Label1')).fontSize,"
             " getComputedStyle(document.getElementById('Label21')).fontSize,"
             " getComputedStyle(document.getElementById('Edit1')).fontSize]")
-        self.assertIn("11px", fonts[0])
         self.assertIn("Liberation Sans", fonts[0])
-        self.assertEqual(fonts[1:], ["32px", "11px"])
-        self.assertEqual(self.by_id("TForm1").get_dom_attribute("translate"), "no")
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), "ru")
-        self.driver.save_screenshot(os.path.join(SCREENSHOTS, "web-desktop.png"))
+        self.assertEqual(fonts[1:], ["11px", "32px", "11px"])
+        self.assertEqual(self.browser.attribute("TForm1", "translate"), "no")
+        self.assertEqual(self.browser.script("return document.documentElement.lang"), "ru")
+        self.browser.screenshot(os.path.join(SCREENSHOTS, "web-desktop-%s.png" % ENGINE))
 
     def test_page_order_is_row_order_without_positive_tab_indexes(self):
         self.open()
-        order = self.driver.execute_script(
-            "return [...document.querySelectorAll('[data-control]')].map(e => e.id)")
+        order = self.browser.script("return [...document.querySelectorAll('[data-control]')].map(e => e.id)")
         expected = []
         captions = ["Label1", "Label4", "Label3", "Label2", "Label9", "Label10", "Label15", "Label16", "Label17"]
         for caption_label, (_, exercise, _, _, box, _, button) in zip(captions, ROWS):
             expected += [name for name in (caption_label, exercise, box, button) if name]
         self.assertEqual(order[:len(expected)], expected)
-        self.assertEqual(self.driver.execute_script(
+        self.assertEqual(self.browser.script(
             "return document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"]):not([tabindex=\"0\"])').length"), 0)
 
     def test_screen_readers_get_the_names_and_descriptions_of_the_window(self):
@@ -320,58 +346,128 @@ class LayoutTest(Browser):
                                ("Label19", "Двоичная запись задания"), ("Label20", "Двоичная запись ответа"),
                                ("Memo1", "Черновик 1"), ("Memo4", "Черновик 4"), ("Button9", "Далее")]:
             with self.subTest(control=name):
-                self.assertEqual(self.accessible(name)[0], expected)
+                self.assert_name(name, expected)
+        try:
+            self.browser.accessible("Announcement")
+        except Unsupported as error:
+            self.unsupported("descriptions and roles", error)
+            return
         for _, exercise, _, _, box, _, _ in ROWS[:8]:
             with self.subTest(box=box):
-                self.assertEqual(self.accessible(box)[1], self.text(exercise), "described by its exercise")
-        self.assertEqual(self.accessible("Announcement")[2], "status")
+                self.assertEqual(self.browser.accessible(box)[1], self.text(exercise), "described by its exercise")
+        self.assertEqual(self.browser.accessible("Announcement")[2], "status")
 
-    def narrow(self, width, height, mobile=True):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": mobile})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
-        self.open()
 
-    def test_narrow_screens_reflow_without_horizontal_scrolling(self):
-        for width, height, screenshot in [(360, 640, "web-phone.png"), (320, 568, None), (640, 400, None)]:
-            with self.subTest(width=width):
-                self.narrow(width, height, mobile=width < 600)
-                # A long bit string wraps rather than widening the page.
-                self.paste("Edit1", "7" * 2000)
-                self.by_id("Button1").click()
-                self.assertEqual(len(self.text("Label20")), 6000)
-                scroll = self.driver.execute_script(
-                    "return [document.documentElement.scrollWidth, document.documentElement.clientWidth]")
-                self.assertLessEqual(scroll[0], scroll[1], "no horizontal scrolling")
-                _, controls = layout()
-                for name in controls:
-                    rect = self.by_id(name).rect
-                    self.assertGreater(rect["width"] * rect["height"], 0, name + " is shown")
-                    self.assertLessEqual(rect["x"] + rect["width"], width + 0.5, name + " fits the width")
-                for _, _, _, _, box, answer_base, button in ROWS[:8]:
-                    box_rect, button_rect = self.by_id(box).rect, self.by_id(button).rect
-                    self.assertLess(abs(box_rect["y"] - button_rect["y"]), 2, button + " beside " + box)
-                    self.assertGreater(button_rect["x"], box_rect["x"] + box_rect["width"] - 1)
-                    size = self.driver.execute_script(
-                        "return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)", box)
-                    self.assertGreaterEqual(size, 16, box + " is not zoomed into")
-                    keyboard = self.by_id(box).get_dom_attribute("inputmode")
-                    self.assertEqual(keyboard, "text" if answer_base == 16 else "numeric", box)
-                    if answer_base == 16:
-                        for attribute, value in [("autocapitalize", "off"), ("autocorrect", "off"),
-                                                 ("spellcheck", "false")]:
-                            self.assertEqual(self.by_id(box).get_dom_attribute(attribute), value, box)
-                if screenshot:
-                    self.driver.save_screenshot(os.path.join(SCREENSHOTS, screenshot))
-        viewport = self.driver.find_element(By.CSS_SELECTOR, "meta[name=viewport]").get_attribute("content")
+# Which layout each screen gets: the window's own where a mouse or touchpad
+# points and it fits, the reflowed page everywhere else.
+SCREENS = [
+    # (width, height, touch, layout, screenshot)
+    (360, 640, True, "reflowed", "phone"),
+    (640, 360, True, "reflowed", "phone-sideways"),
+    (768, 1024, True, "reflowed", "tablet"),
+    (1024, 768, True, "reflowed", "tablet-sideways"),
+    (1280, 800, False, "window", "laptop"),
+    (320, 568, True, "reflowed", "small-phone"),
+    (640, 400, False, "reflowed", "narrow-window"),
+]
+
+
+class ScreensTest(BrowserTest):
+    """Every screen, with a coarse pointer where it is a touch screen: which
+    layout it gets, and on the reflowed one, every control in reach and large
+    enough for a finger, and every exercise and bit string in full, at levels
+    1, 7 and 8."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.touch_profile = tempfile.mkdtemp()
+        try:
+            cls.touch_browser = browsers.start(ENGINE, cls.touch_profile, touch=True)
+            cls.no_touch = None
+        except Unsupported as error:
+            cls.touch_browser, cls.no_touch = None, error
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.touch_browser:
+            cls.touch_browser.quit()
+        shutil.rmtree(cls.touch_profile, ignore_errors=True)
+        super().tearDownClass()
+
+    def check_screen(self, width, height, shot, expected):
+        scroll = self.browser.script("return [document.documentElement.scrollWidth, innerWidth]")
+        self.assertLessEqual(scroll[0], scroll[1], "no sideways scrolling")
+        reflowed = self.browser.script("return getComputedStyle(document.getElementById('TForm1')).display") == "grid"
+        self.assertEqual("reflowed" if reflowed else "window", expected)
+        if not reflowed:
+            return
+        _, controls = layout()
+        rects = {name: self.browser.rect(name) for name in controls}
+        for name, (cls, _) in controls.items():
+            rect = rects[name]
+            self.assertGreater(rect["width"] * rect["height"], 0, name + " is shown")
+            self.assertLessEqual(rect["x"] + rect["width"], width + 0.5, name + " fits the width")
+            if cls != "QLabel":
+                self.assertGreaterEqual(min(rect["width"], rect["height"]), 44, name + " takes a finger")
+            size = self.browser.script(
+                "return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)", name)
+            self.assertGreaterEqual(size, 16, name + "'s text")
+        for _, _, _, _, box, answer_base, button in ROWS[:8]:
+            self.assertLess(abs(rects[box]["y"] - rects[button]["y"]), 2, button + " beside " + box)
+            self.assertGreater(rects[button]["x"], rects[box]["x"] + rects[box]["width"] - 1)
+            self.assertEqual(self.browser.attribute(box, "inputmode"), "text" if answer_base == 16 else "numeric",
+                             box + "'s keyboard")
+            if answer_base == 16:
+                for attribute, value in [("autocapitalize", "off"), ("autocorrect", "off"), ("spellcheck", "false")]:
+                    self.assertEqual(self.browser.attribute(box, attribute), value, box)
+        viewport = self.browser.script("return document.querySelector('meta[name=viewport]').content")
         self.assertNotRegex(viewport, r"user-scalable|maximum-scale", "pinch zoom is never blocked")
+        digits = [row[1] for row in ROWS] + ["Label19", "Label20"]
+        for name in digits:
+            whole = self.browser.script("const e = document.getElementById(arguments[0]);"
+                                        "return e.scrollWidth <= e.clientWidth + 0.5 &&"
+                                        " e.scrollHeight <= e.clientHeight + 0.5;", name)
+            self.assertTrue(whole, name + " is shown in full, with no tooltip needed")
+            for other in controls:
+                if other != name:
+                    self.assertFalse(overlap(rects[name], rects[other]), "%s is not under %s" % (name, other))
+        self.browser.screenshot(os.path.join(SCREENSHOTS, "web-%s-%s-%s.png" % (ENGINE, shot, expected)))
+
+    def test_each_screen_gets_its_layout_with_everything_in_reach_and_in_full(self):
+        for width, height, touch, expected, shot in SCREENS:
+            with self.subTest(screen="%dx%d" % (width, height), touch=touch):
+                if touch and self.no_touch:
+                    self.skipTest("%s: %s" % (ENGINE, self.no_touch))
+                browser = self.touch_browser if touch else type(self).browser
+                self.browser = browser
+                browser.viewport(width, height)
+                self.addCleanup(browser.viewport, 1024, 768)
+                self.open()
+                self.paste("Edit1", "7" * 2000)
+                self.browser.click("Button1")
+                self.check_screen(width, height, shot + "-level1", expected)
+                for level in range(2, 9):
+                    self.answer_every_row()
+                    self.browser.click("Button9")
+                    self.assertEqual(self.text("Label21"), str(level))
+                    if expected == "reflowed":
+                        top, bottom = self.browser.script("return [scrollY, scrollY + innerHeight]")
+                        shown = self.browser.rect("Label21")
+                        self.assertTrue(top <= shown["y"] and shown["y"] + shown["height"] <= bottom,
+                                        "the level is in view after the advance")
+                        self.assertEqual(self.browser.script("return document.activeElement.id"), "Button9",
+                                         "the focus stays")
+                    if level in (7, 8):
+                        self.answer_every_row()
+                        self.check_screen(width, height, "%s-level%d" % (shot, level), expected)
+                del self.browser
 
 
-class OfflineTest(Browser):
+class OfflineTest(BrowserTest):
     def test_after_one_visit_the_page_opens_with_the_server_stopped(self):
         self.open()
-        self.driver.set_script_timeout(20)
-        scope = self.driver.execute_async_script(
+        scope = self.browser.async_script(
             "const done = arguments[0];"
             "navigator.serviceWorker.ready.then(r => done(r.scope), e => done('failed: ' + e));")
         self.assertEqual(scope, self.address)
@@ -380,35 +476,35 @@ class OfflineTest(Browser):
         self.server.server_close()
         self.open()
         self.assertNotEqual(self.text("Label5"), first, "a new drill, dealt offline")
-        self.by_id("Edit1").send_keys(written(int(self.text("Label5"), 16), 8), Keys.ENTER)
+        self.enter("Edit1", written(int(self.text("Label5"), 16), 8))
         self.assertEqual(self.text("Button1"), "OK")
-        self.server, _ = serve.start(SITE, 0, SUB_PATH)
+        type(self).server, _ = serve.start(SITE, 0, SUB_PATH)
 
 
-class SingleFileTest(Browser):
+class SingleFileTest(BrowserTest):
     def test_single_file_runs_from_disk_and_asks_for_nothing(self):
         self.open("file://" + os.path.join(SITE, "number-systems.html"))
         value = int(self.text("Label5"), 16)
-        self.by_id("Edit1").send_keys(written(value, 8), Keys.ENTER)
+        self.enter("Edit1", written(value, 8))
         self.assertEqual(self.text("Button1"), "OK")
         self.assertEqual(self.text("Label19"), bin(value)[2:])
-        requests = self.driver.execute_script(
-            "return performance.getEntriesByType('resource').map(e => e.name)")
+        requests = self.browser.script("return performance.getEntriesByType('resource').map(e => e.name)")
         self.assertEqual(requests, [], "the single file fetches nothing")
         self.assert_clean_console()
 
 
-class FailureTest(Browser):
+class FailureTest(BrowserTest):
     """What the page says instead of a dead board."""
 
     def page_text(self):
         """What the page shows, but for the link to its licences below it."""
-        body = self.driver.find_element(By.TAG_NAME, "body").text
-        return body.replace(self.driver.find_element(By.CSS_SELECTOR, "footer").text, "").strip()
+        return self.browser.script(
+            "return [...document.body.children].filter(e => e.tagName !== 'FOOTER' && e.getClientRects().length)"
+            ".map(e => e.innerText).join('').trim()")
 
     def message(self):
-        WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "Message").is_displayed())
-        self.assertFalse(self.by_id("TForm1").is_displayed(), "no dead board")
+        self.assertTrue(self.wait_until(lambda: self.browser.displayed("Message")), "a message is shown")
+        self.assertFalse(self.browser.displayed("TForm1"), "no dead board")
         return self.page_text()
 
     def broken_site(self, change):
@@ -422,47 +518,56 @@ class FailureTest(Browser):
         self.addCleanup(server.shutdown)
         return address
 
+    def hooked_site(self, script):
+        """The site with a script of the test's run before the page's own."""
+        def hook(site):
+            with open(os.path.join(site, "hook.js"), "w", encoding="utf-8") as out:
+                out.write(script)
+            page = os.path.join(site, "index.html")
+            with open(page, encoding="utf-8") as original:
+                text = original.read()
+            with open(page, "w", encoding="utf-8") as out:
+                out.write(text.replace("</title>", '</title>\n<script src="hook.js"></script>', 1))
+        return self.broken_site(hook)
+
     def test_a_missing_file_is_said_in_russian(self):
-        self.driver.get(self.broken_site(lambda site: os.remove(os.path.join(site, "number-systems.wasm"))))
+        self.browser.get(self.broken_site(lambda site: os.remove(os.path.join(site, "number-systems.wasm"))))
         self.assertEqual(self.message(), MESSAGES["missing file"])
 
     def test_a_policy_that_refuses_webassembly_is_said_in_russian(self):
         def refuse(site):
             page = os.path.join(site, "index.html")
-            text = open(page, encoding="utf-8").read()
+            with open(page, encoding="utf-8") as original:
+                text = original.read()
             with open(page, "w", encoding="utf-8") as out:
                 out.write(text.replace(" 'wasm-unsafe-eval'", ""))
-        self.driver.get(self.broken_site(refuse))
+        self.browser.get(self.broken_site(refuse))
         self.assertEqual(self.message(), MESSAGES["refused by policy"])
 
     def test_a_loader_whose_start_fails_is_said_in_russian(self):
         def break_loader(site):
             with open(os.path.join(site, "number-systems.js"), "w", encoding="utf-8") as out:
                 out.write("var NumberSystems = () => Promise.reject(new Error('broken'));\n")
-        self.driver.get(self.broken_site(break_loader))
+        self.browser.get(self.broken_site(break_loader))
         self.assertEqual(self.message(), MESSAGES["broken loader"])
 
     def test_a_drill_that_aborts_is_said_in_russian(self):
-        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": ABORT_ON_REQUEST})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
-                        {"identifier": script["identifier"]})
-        self.open()
-        self.driver.execute_script("window.abortDrill = true")
-        self.by_id("Button1").click()
+        self.open(self.hooked_site(ABORT_ON_REQUEST))
+        self.browser.script("window.abortDrill = true")
+        self.browser.click("Button1")
         self.assertEqual(self.message(), MESSAGES["abort"])
 
     def test_a_browser_without_webassembly_is_told_so(self):
-        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                             {"source": "delete window.WebAssembly;"})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
-                        {"identifier": script["identifier"]})
-        self.driver.get(self.address)
+        self.browser.get(self.hooked_site("delete window.WebAssembly;"))
         self.assertEqual(self.message(), MESSAGES["no WebAssembly"])
 
     def test_a_browser_without_script_is_told_so(self):
-        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
-        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.setScriptExecutionDisabled", {"value": False})
-        self.driver.get(self.address)
+        try:
+            self.browser.disable_script(True)
+        except Unsupported as error:
+            self.skipTest("%s: %s" % (ENGINE, error))
+        self.addCleanup(self.browser.disable_script, False)
+        self.browser.get(self.address)
         self.assertEqual(self.page_text(), MESSAGES["no script"])
 
 
@@ -473,15 +578,18 @@ class LicensesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.mkdtemp()
-        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=SITE)
+        class Plain(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        handler = functools.partial(Plain, directory=SITE)
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.address = "http://127.0.0.1:%d/" % cls.server.server_address[1]
-        cls.driver = start_browser(cls.profile)
+        cls.browser = browsers.start(ENGINE, cls.profile)
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        cls.browser.quit()
         cls.server.shutdown()
         cls.server.server_close()
         shutil.rmtree(cls.profile, ignore_errors=True)
@@ -491,42 +599,51 @@ class LicensesTest(unittest.TestCase):
         with open(os.path.join(SITE, name), encoding="utf-8-sig") as text:
             return " ".join(text.readline().split())
 
+    def shown_first_line(self):
+        return " ".join(self.browser.body_text().split("\n")[0].split())
+
     def test_the_page_links_its_licences_and_each_text_opens_as_written(self):
-        self.driver.get(self.address)
-        link = self.driver.find_element(By.CSS_SELECTOR, "footer a")
-        self.assertLessEqual(self.driver.find_element(By.ID, "TForm1").rect["height"]
-                             + self.driver.find_element(By.ID, "TForm1").rect["y"], link.rect["y"], "below the board")
-        link.click()
-        WebDriverWait(self.driver, 10).until(lambda d: d.current_url.endswith("/licenses/index.html"))
-        self.assertEqual(self.driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), "ru")
-        links = [a.get_attribute("href") for a in self.driver.find_elements(By.CSS_SELECTOR, "li a")]
+        self.browser.get(self.address)
+        board, link = self.browser.script(
+            "const r = e => e.getBoundingClientRect().toJSON();"
+            "return [r(document.getElementById('TForm1')), r(document.querySelector('footer a'))]")
+        self.assertLessEqual(board["bottom"], link["top"], "the link stands below the board")
+        self.browser.script("document.querySelector('footer a').click()")
+        self.assertTrue(BrowserTest.wait_until(self, lambda: self.browser.current_url().endswith(
+            "/licenses/index.html")))
+        self.assertEqual(self.browser.script("return document.documentElement.lang"), "ru")
+        links = self.browser.script("return [...document.querySelectorAll('li a')].map(a => a.href)")
         listed = {os.path.relpath(os.path.join(folder, name), os.path.join(SITE, "licenses"))
                   for folder, _, names in os.walk(os.path.join(SITE, "licenses")) for name in names}
         self.assertEqual({link[len(self.address + "licenses/"):] for link in links if "/licenses/" in link},
                          listed - {"index.html"}, "every text is listed")
         for address in links:
-            with self.subTest(link=address[len(self.address):]):
-                self.assertEqual(self.driver.execute_async_script(
+            name = address[len(self.address):]
+            with self.subTest(link=name):
+                self.assertEqual(self.browser.async_script(
                     "fetch(arguments[0]).then(r => arguments[1](r.status), e => arguments[1](String(e)))",
                     address), 200)
-                name = address[len(self.address):]
                 if name.endswith(".txt"):
-                    self.driver.get(address)
-                    shown = " ".join(self.driver.find_element(By.TAG_NAME, "body").text.split("\n")[0].split())
-                    self.assertEqual(shown, self.first_line(name))
-                    self.driver.back()
+                    self.browser.get(address)
+                    self.assertEqual(self.shown_first_line(), self.first_line(name))
         self.assertEqual(self.first_line("licenses/SOURCES.txt")[:17], "Системы счисления")
 
     def test_the_single_file_carries_the_same_texts(self):
-        self.driver.get("file://" + os.path.join(SITE, "number-systems.html"))
-        self.driver.find_element(By.CSS_SELECTOR, "#Licenses summary").click()
-        shown = [" ".join(pre.text.split("\n")[0].split())
-                 for pre in self.driver.find_elements(By.CSS_SELECTOR, "#Licenses pre")]
-        headings = [h.text for h in self.driver.find_elements(By.CSS_SELECTOR, "#Licenses h2")]
-        self.assertEqual(shown, [self.first_line(os.path.join("licenses", name)) for name in headings])
+        self.browser.get("file://" + os.path.join(SITE, "number-systems.html"))
+        self.browser.script("document.querySelector('#Licenses').open = true")
+        headings, shown = self.browser.script(
+            "return [[...document.querySelectorAll('#Licenses h2')].map(h => h.innerText),"
+            " [...document.querySelectorAll('#Licenses pre')].map(p => p.innerText.split('\\n')[0])]")
+        self.assertEqual([" ".join(line.split()) for line in shown],
+                         [self.first_line(os.path.join("licenses", name)) for name in headings])
         self.assertIn("SOURCES.txt", headings)
 
 
 if __name__ == "__main__":
     os.makedirs(SCREENSHOTS, exist_ok=True)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    display = browsers.Display() if ENGINE == "webkit" else None
+    try:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
+    finally:
+        if display:
+            display.close()

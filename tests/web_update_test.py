@@ -1,12 +1,12 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 """A new version of the site reaches a learner who has visited before,
-whatever caching headers the host sends: in Chromium, version 1 is visited,
+whatever caching headers the host sends: in a browser engine, version 1 is visited,
 version 2 (built from a changed source) is put in its place, and the visits
 after it are watched. What version runs is told by the scripts themselves
 and by the bytes the page gets.
 
-Usage: web_update_test.py SITE_DIR SOURCE_DIR -- GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE
+Usage: web_update_test.py ENGINE SITE_DIR SOURCE_DIR -- GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE
 (the make_site.py arguments after SOURCE_DIR, of the site's own build)
 """
 
@@ -19,13 +19,11 @@ import tempfile
 import time
 import unittest
 
-from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
-
-SITE, SOURCE = (os.path.abspath(path) for path in sys.argv[1:3])
-GLUE, WASM, GMP_PREFIX, SOURCES, ARCHIVE = sys.argv[4:9]
+ENGINE = sys.argv[1]
+SITE, SOURCE = (os.path.abspath(path) for path in sys.argv[2:4])
+GLUE, WASM, GMP_PREFIX, SOURCES, ARCHIVE = sys.argv[5:10]
 sys.path.insert(0, os.path.join(SOURCE, "web"))
-import chromium  # noqa: E402
+import browsers  # noqa: E402
 import serve  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
@@ -155,30 +153,27 @@ class UpdateTest(unittest.TestCase):
         profile, host = tempfile.mkdtemp(), tempfile.mkdtemp()
         upload(SITE, host)
         server, self.address = serve.start(host, 0, SUB_PATH, cache_control)
-        self.driver = chromium.start(profile, "--window-size=1024,768")
-        self.driver.set_script_timeout(30)
+        self.browser = browsers.start(ENGINE, profile)
         for cleanup in (lambda: shutil.rmtree(profile, ignore_errors=True),
                         lambda: shutil.rmtree(host, ignore_errors=True),
-                        server.server_close, server.shutdown, self.driver.quit):
+                        server.server_close, server.shutdown, self.browser.quit):
             self.addCleanup(cleanup)
         self.visit()
-        self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
         return host
 
     def visit(self):
         """One visit: the page opened in a new tab once the last one's tab is
         closed (a page merely left may be kept for the Back button, and
         stays open), and dealt."""
-        last = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
-        tab = self.driver.current_window_handle
-        self.driver.switch_to.window(last)
-        self.driver.close()
-        self.driver.switch_to.window(tab)
-        self.driver.get(self.address)
-        WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "TForm1").is_displayed())
-        self.assertEqual(len(self.driver.find_element(By.ID, "Label5").text), 5, "the visit deals")
-        return self.driver.execute_async_script(RUNNING, [name for name in KEPT if name != "sw.js"])
+        self.browser.new_tab_closing_this()
+        self.browser.get(self.address)
+        deadline = time.monotonic() + 10
+        while not self.browser.displayed("TForm1"):
+            self.assertLess(time.monotonic(), deadline, "the visit deals")
+            time.sleep(0.05)
+        self.assertEqual(len(self.browser.text("Label5")), 5, "the visit deals")
+        return self.browser.async_script(RUNNING, [name for name in KEPT if name != "sw.js"])
 
     def assert_version(self, running, version, visit):
         self.assertNotIn("error", running)
@@ -195,9 +190,9 @@ class UpdateTest(unittest.TestCase):
                 folder = self.first_visit(cache_control)
                 put(self.version_2, folder)
                 self.assert_version(self.visit(), 1, 2)
-                self.driver.execute_script("window.stillTheSamePage = true")
-                self.assertEqual(self.driver.execute_async_script(LOOKED_FOR), "installed", "version 2 found and kept")
-                self.assertTrue(self.driver.execute_script("return window.stillTheSamePage === true"),
+                self.browser.script("window.stillTheSamePage = true")
+                self.assertEqual(self.browser.async_script(LOOKED_FOR), "installed", "version 2 found and kept")
+                self.assertTrue(self.browser.script("return window.stillTheSamePage === true"),
                                 "the open page is not reloaded")
                 running = self.visit()
                 self.assert_version(running, 2, 3)
@@ -211,7 +206,7 @@ class UpdateTest(unittest.TestCase):
                 folder = self.first_visit(DAY)
                 change(self.version_2, folder)
                 self.assert_version(self.visit(), 1, 2)
-                self.assertEqual(self.driver.execute_async_script(LOOKED_FOR), "failed", "no new version kept")
+                self.assertEqual(self.browser.async_script(LOOKED_FOR), "failed", "no new version kept")
                 running = self.visit()
                 self.assert_version(running, 1, 3)
                 self.assertTrue(running["controlled"], "still kept for visits with no network")
@@ -219,4 +214,9 @@ class UpdateTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    display = browsers.Display() if ENGINE == "webkit" else None
+    try:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
+    finally:
+        if display:
+            display.close()

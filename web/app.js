@@ -14,13 +14,15 @@
     const message = document.getElementById('Message');
     // The single file carries its WebAssembly in the page itself.
     const embedded = document.getElementById('Wasm');
-    let stopped = false;
+    let stopped = null;
     let refused = false;
 
     function stop(reason) {
-        if (stopped)
+        // Firefox reports a policy's refusal only after the failure it caused,
+        // and the refusal says more.
+        if (stopped && !(stopped === 'load' && reason === 'browser'))
             return;
-        stopped = true;
+        stopped = reason;
         board.hidden = true;
         message.textContent = messages[reason];
         message.hidden = false;
@@ -28,12 +30,16 @@
 
     // A page policy that refuses WebAssembly says so before compiling fails.
     document.addEventListener('securitypolicyviolation', event => {
-        if (event.blockedURI === 'wasm-eval' || event.blockedURI === 'eval')
+        if (event.blockedURI === 'wasm-eval' || event.blockedURI === 'eval') {
             refused = true;
+            if (stopped)
+                stop('browser');
+        }
     });
 
     function failed(error) {
-        const policy = refused || /Content Security Policy|Refused to compile/.test(String(error && error.message));
+        const policy = refused || /Content Security Policy|Refused to compile|blocked by CSP/.test(
+            String(error && error.message));
         stop(policy ? 'browser' : 'load');
     }
 
@@ -62,11 +68,19 @@
     }
 
     function wire(page) {
+        const level = board.querySelector('.level');
         for (const button of board.querySelectorAll('button')) {
             const click = page[button.id + 'Click'].bind(page);
             button.addEventListener('click', () => {
-                if (!stopped)
-                    click();
+                if (stopped)
+                    return;
+                const before = level.textContent;
+                click();
+                // After an advance, where the page reflows, the new exercises
+                // lie far above "Далее": the view goes back to the level and
+                // the first row. The focus stays; screen readers hear the level.
+                if (level.textContent !== before)
+                    board.scrollIntoView({block: 'start'});
             });
         }
         for (const box of board.querySelectorAll('input[data-button]')) {

@@ -23,8 +23,12 @@ import xml.etree.ElementTree as ElementTree
 # Where the layout's "MS Sans Serif" is missing, as it is nearly everywhere:
 # Liberation Sans and Arial share Helvetica's metrics, close to its own.
 FONTS = '"Liberation Sans", Arial, Helvetica, sans-serif'
-# Below this width the board no longer fits and reflows in row order.
-DESKTOP_WIDTH = 720
+# The room the window takes, in CSS pixels, with a margin; where there is
+# less, or a finger points, the board reflows in row order.
+DESKTOP_SIZE = (720, 540)
+BITS_LABELS = ["Label19", "Label20"]
+LEVEL_LABEL = "Label21"
+NEXT_BUTTON = "Button9"
 # Phones zoom into any box whose text is smaller.
 NARROW_FONT = 16
 ANSWER_BASES = {"HexToBits": 16, "OctToBits": 8, "DecToBits": 10, "BinToBits": 2}
@@ -101,12 +105,12 @@ def read_pixel_sizes(font_header):
 
 def page_order(rows, controls):
     """Row by row, caption, exercise, box and button; then the results, the
-    level, the memos and "Далее", which is what Tab, a phone and a screen
+    level, "Далее" and the memos, which is what Tab, a phone and a screen
     reader follow."""
     order = []
     for row in rows:
         order += [name for name in (row["caption_label"], row["exercise"], row["answer"], row["button"]) if name]
-    order += ["Label19", "Label20", "Label21", "Memo1", "Memo2", "Memo3", "Memo4", "Button9"]
+    order += BITS_LABELS + [LEVEL_LABEL, NEXT_BUTTON, "Memo1", "Memo2", "Memo3", "Memo4"]
     missing = set(controls) - set(order)
     if missing or len(order) != len(set(order)):
         sys.exit("make_site.py: the page would leave out or repeat controls: %s" % sorted(missing))
@@ -145,7 +149,8 @@ def element(control, row_of, label_classes):
     sys.exit("make_site.py: no page element for %s %s" % (cls, name))
 
 
-def stylesheet(size, controls, order, pixel_size, level_size):
+def stylesheet(size, controls, order, rows, pixel_size, level_size):
+    desktop = " and ".join(["(min-width: %dpx)" % DESKTOP_SIZE[0], "(min-height: %dpx)" % DESKTOP_SIZE[1]])
     lines = [
         "/* SPDX-FileCopyrightText: The number-systems authors */",
         "/* SPDX-License-Identifier: MIT */",
@@ -164,10 +169,13 @@ def stylesheet(size, controls, order, pixel_size, level_size):
         "#TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
         "{ outline: 2px solid #0063b1; outline-offset: 0; }",
         ".level { font-size: %dpx; }" % level_size,
+        ".bits-caption { display: none; }",
         ".licenses { margin: 8px; font-size: 12px; color: #555; }",
         ".licenses a, .licenses summary { color: #555; }",
         ".licenses pre { white-space: pre-wrap; }",
-        "@media (min-width: %dpx) {" % DESKTOP_WIDTH,
+        # The window itself, where a mouse or a touchpad points and it fits;
+        # a browser with no pointer at all counts as one.
+        "@media %s and (pointer: fine), %s and (pointer: none) {" % (desktop, desktop),
         # Labels take the width of their text and, as on the window, are
         # cut off at its edge.
         "  #TForm1 { position: relative; width: %dpx; height: %dpx; overflow: hidden; }"
@@ -185,22 +193,38 @@ def stylesheet(size, controls, order, pixel_size, level_size):
         lines.append("  #%s { %s }" % (name, place))
     lines += [
         "}",
-        # Narrow screens and large zoom: one column in row order, each row's
-        # button beside its box, digit strings broken anywhere, nothing
-        # wider than the screen.
-        "@media (max-width: %.2fpx) {" % (DESKTOP_WIDTH - 0.02),
+        # Everywhere else (touch screens, narrow or short windows, large
+        # zoom): the rows one under another in row order under the level,
+        # each row's button beside its box, every digit string wrapped in
+        # full, the bit strings captioned, targets a finger can hit.
+        "@media (max-width: %.2fpx), (max-height: %.2fpx), (pointer: coarse) {"
+        % (DESKTOP_SIZE[0] - 0.02, DESKTOP_SIZE[1] - 0.02),
         "  #TForm1 { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: 6px 8px; "
         "padding: 12px; font-size: %dpx; }" % NARROW_FONT,
         "  #TForm1 > * { grid-column: 1 / -1; min-width: 0; }",
         "  #TForm1 > input { grid-column: 1; min-height: 44px; }",
         "  #TForm1 > input + button { grid-column: 2; min-height: 44px; min-width: 64px; }",
-        "  #TForm1 > .caption { margin-top: 10px; font-weight: bold; }",
+        "  #TForm1 > .caption, #TForm1 > .bits-caption { margin-top: 10px; font-weight: bold; }",
+        "  #TForm1 > .bits-caption { display: block; }",
         "  #TForm1 > .digits { overflow-wrap: anywhere; word-break: break-all; }",
         "  #TForm1 > textarea { min-height: 88px; }",
-        "  #Button9 { justify-self: end; min-height: 44px; min-width: 96px; }",
-        "  #TForm1 > .level { font-size: %dpx; }" % level_size,
+        "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % NEXT_BUTTON,
+        "  #TForm1 > .level { font-size: %dpx; grid-row: 1; }" % level_size,
         "}",
+        # A wide touch screen: the rows two by two, as they are read.
+        "@media (min-width: %dpx) and (pointer: coarse), (min-width: %dpx) and (max-height: %.2fpx) {"
+        % (DESKTOP_SIZE[0], DESKTOP_SIZE[0], DESKTOP_SIZE[1] - 0.02),
+        "  #TForm1 { grid-template-columns: minmax(0, 1fr) auto minmax(0, 1fr) auto; column-gap: 8px; }",
     ]
+    for index, row in enumerate(rows):
+        column, first = 1 + 2 * (index % 2), 2 + 3 * (index // 2)
+        indent = " margin-left: 16px;" if index % 2 else ""
+        lines += ["  #TForm1 > #%s { grid-area: %d / %d / auto / span 2;%s }" % (row[part], first + offset, column, indent)
+                  for offset, part in enumerate(("caption_label", "exercise"))]
+        if row["answer"]:
+            lines += ["  #TForm1 > #%s { grid-area: %d / %d;%s }" % (row["answer"], first + 2, column, indent),
+                      "  #TForm1 > #%s { grid-area: %d / %d; }" % (row["button"], first + 2, column + 1)]
+    lines += ["}"]
     return "\n".join(lines) + "\n"
 
 
@@ -242,7 +266,13 @@ def page(title, body, head_extra, csp, lang="ru"):
 
 def board(title, controls, order, row_of, label_classes):
     lines = ['<main id="TForm1" translate="no" aria-label="%s" hidden>' % html.escape(title, quote=True)]
-    lines += [element(controls[name], row_of, label_classes) for name in order]
+    for name in order:
+        # Where the page reflows, the bit strings stand under captions that
+        # say what screen readers hear of them already.
+        if name in BITS_LABELS:
+            lines.append('<div class="bits-caption" aria-hidden="true">%s</div>'
+                         % html.escape(controls[name]["accessibleName"]))
+        lines.append(element(controls[name], row_of, label_classes))
     lines += ["</main>",
               '<div id="Announcement" class="unseen" role="status" aria-live="polite" aria-atomic="true"></div>',
               '<p id="Message" class="message" role="alert" hidden></p>',
@@ -320,7 +350,7 @@ def main(source_dir, glue_file, wasm_file, gmp_prefix, sources_file, archive_fil
     pixel_size, level_size = read_pixel_sizes(os.path.join(source_dir, "LayoutFont.h"))
     order = page_order(rows, controls)
     row_of = {row["answer"]: row for row in rows if row["answer"]}
-    label_classes = {"Label19": "digits", "Label20": "digits", "Label21": "level"}
+    label_classes = {BITS_LABELS[0]: "digits", BITS_LABELS[1]: "digits", LEVEL_LABEL: "level"}
     for row in rows:
         label_classes[row["caption_label"]] = "caption"
         label_classes[row["exercise"]] = "digits"
@@ -328,7 +358,7 @@ def main(source_dir, glue_file, wasm_file, gmp_prefix, sources_file, archive_fil
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    css = stylesheet(size, controls, order, pixel_size, level_size)
+    css = stylesheet(size, controls, order, rows, pixel_size, level_size)
     body = board(title, controls, order, row_of, label_classes)
     app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
     glue = open(glue_file, encoding="utf-8").read()

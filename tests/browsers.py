@@ -1,0 +1,430 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""The three browser engines a learner's page runs in, as the web tests
+drive them, each behind the same small driver:
+
+- Chromium, through ChromeDriver (Selenium) and its DevTools protocol;
+- Firefox ESR, over WebDriver BiDi, which Firefox speaks itself, with a
+  small client here over Debian's python3-websockets: Debian has no
+  geckodriver, and npm's downloads a binary as it installs;
+- WebKitGTK, whose MiniBrowser WebKitWebDriver starts (Selenium), on an X
+  display of the tests' own, as it has no headless mode.
+
+What an engine cannot do raises Unsupported, with the reason, so that a test
+says which engine skipped what and why."""
+
+import asyncio
+import base64
+import itertools
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import chromium
+
+ENGINES = ("chromium", "firefox", "webkit")
+ENTER = "\ue007"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+
+class Unsupported(Exception):
+    """What an engine, or its driver, cannot do."""
+
+
+# Runs a function body with its arguments, as WebDriver's scripts do, and
+# gives its result (awaited) as JSON.
+CALL = """async (body, json, callback) => {
+    const args = JSON.parse(json);
+    const run = new Function(body);
+    const result = callback ? await new Promise(done => run.apply(null, [...args, done])) : await run.apply(null, args);
+    return JSON.stringify(result === undefined ? null : result);
+}"""
+
+ELEMENT = "const e = document.getElementById(arguments[0]); if (!e) throw new Error('no element ' + arguments[0]);"
+
+
+class Browser:
+    """What every engine gives the tests; scripts take `arguments` as in
+    WebDriver and return what JSON can carry."""
+
+    name = None
+    touch = False
+
+    def script(self, body, *args):
+        raise NotImplementedError
+
+    def async_script(self, body, *args):
+        raise NotImplementedError
+
+    # Element queries, the same in every engine.
+    def text(self, name):
+        return self.script(ELEMENT + "return e.textContent;", name)
+
+    def rect(self, name):
+        return self.script(ELEMENT + "const r = e.getBoundingClientRect();"
+                           "return {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height};", name)
+
+    def displayed(self, name):
+        return self.script(ELEMENT + "return e.getClientRects().length > 0 && "
+                           "getComputedStyle(e).visibility !== 'hidden';", name)
+
+    def attribute(self, name, attribute):
+        return self.script(ELEMENT + "return e.getAttribute(arguments[1]);", name, attribute)
+
+    def set_value(self, name, value, input_type="insertFromPaste"):
+        """A text put into a box whole, at once, as a paste does."""
+        self.script(ELEMENT + "e.value = arguments[1];"
+                    "e.dispatchEvent(new InputEvent('input', {inputType: arguments[2]}));", name, value, input_type)
+
+    def center(self, name):
+        """Where the element's middle is in the viewport, once scrolled into it."""
+        return self.script(ELEMENT + "e.scrollIntoView({block: 'center', inline: 'center'});"
+                           "const r = e.getBoundingClientRect();"
+                           "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];", name)
+
+    def body_text(self):
+        return self.script("return document.body.innerText;")
+
+    def title(self):
+        return self.script("return document.title;")
+
+    def current_url(self):
+        return self.script("return location.href;")
+
+    # What differs.
+    def accessible(self, name):
+        """The element's accessible name, description and role as the engine
+        gives them to screen readers."""
+        raise Unsupported("%s gives no accessible description to a test" % self.name)
+
+    def has_accessible_name(self, name, expected):
+        return self.accessible(name)[0] == expected
+
+    def preload(self, source):
+        """A script run before any of each page's own; gives what unload takes."""
+        raise Unsupported("%s's driver runs no script before a page's own" % self.name)
+
+    def unload(self, handle):
+        raise NotImplementedError
+
+    def disable_script(self, disabled):
+        raise Unsupported("%s's driver cannot turn JavaScript off in a running browser" % self.name)
+
+    def console_errors(self):
+        raise Unsupported("%s's driver gives no console" % self.name)
+
+    def viewport(self, width, height):
+        raise NotImplementedError
+
+
+class ChromiumBrowser(Browser):
+    name = "chromium"
+
+    def __init__(self, profile, touch=False):
+        self.driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
+        self.driver.set_script_timeout(30)
+        self.touch = touch
+        if touch:
+            self.viewport(1024, 768)
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def script(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def async_script(self, body, *args):
+        return self.driver.execute_async_script(body, *args)
+
+    def click(self, name):
+        self.driver.find_element("id", name).click()
+
+    def type(self, name, text):
+        self.driver.find_element("id", name).send_keys(text)
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def accessible(self, name):
+        cdp = self.driver.execute_cdp_cmd
+        document = cdp("DOM.getDocument", {"depth": 0})
+        node = cdp("DOM.querySelector", {"nodeId": document["root"]["nodeId"], "selector": "#" + name})
+        tree = cdp("Accessibility.getPartialAXTree", {"nodeId": node["nodeId"], "fetchRelatives": False})
+        ax = [n for n in tree["nodes"] if not n.get("ignored")][0]
+        value = lambda key: ax.get(key, {}).get("value", "")
+        return value("name"), value("description"), value("role")
+
+    def preload(self, source):
+        return self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})["identifier"]
+
+    def unload(self, handle):
+        self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": handle})
+
+    def disable_script(self, disabled):
+        self.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": disabled})
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def viewport(self, width, height):
+        """A screen of that many CSS pixels; a touch screen, held as a phone
+        or a tablet is, when the browser was started for touch."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2 if self.touch else 1, "mobile": self.touch})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": self.touch, "maxTouchPoints": 5 if self.touch else 1})
+
+    def new_tab_closing_this(self):
+        last = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        tab = self.driver.current_window_handle
+        self.driver.switch_to.window(last)
+        self.driver.close()
+        self.driver.switch_to.window(tab)
+
+    def quit(self):
+        self.driver.quit()
+
+
+class WebKitBrowser(Browser):
+    name = "webkit"
+
+    def __init__(self, profile, touch=False):
+        if touch:
+            raise Unsupported("WebKitGTK's driver has no touch screen to emulate, and its pointer is X's mouse")
+        from selenium import webdriver
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = MINIBROWSER
+        options.add_argument("--automation")
+        # Its own data folder, as every engine here has a profile of its own.
+        os.environ["XDG_DATA_HOME"] = os.environ["XDG_CACHE_HOME"] = profile
+        self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+        self.driver.set_script_timeout(30)
+        self.viewport(1024, 768)
+
+    get = ChromiumBrowser.get
+    script = ChromiumBrowser.script
+    async_script = ChromiumBrowser.async_script
+    click = ChromiumBrowser.click
+    type = ChromiumBrowser.type
+    screenshot = ChromiumBrowser.screenshot
+    new_tab_closing_this = ChromiumBrowser.new_tab_closing_this
+    quit = ChromiumBrowser.quit
+
+    def has_accessible_name(self, name, expected):
+        return self.driver.find_element("id", name).accessible_name == expected
+
+    def viewport(self, width, height):
+        # The window's frame and MiniBrowser's toolbar take their part of it.
+        for _ in range(3):
+            inner = self.script("return [innerWidth, innerHeight]")
+            size = self.driver.get_window_size()
+            if inner == [width, height]:
+                return
+            self.driver.set_window_size(size["width"] + width - inner[0], size["height"] + height - inner[1])
+
+
+class Bidi:
+    """A WebDriver BiDi session over a WebSocket, its messages read on a
+    thread of its own."""
+
+    def __init__(self, address):
+        import websockets
+        self.loop = asyncio.new_event_loop()
+        self.thread = threading.Thread(target=self.loop.run_forever, daemon=True)
+        self.thread.start()
+        self.ids = itertools.count(1)
+        self.waiting = {}
+        self.events = []
+        async def connect():
+            return await websockets.connect(address, max_size=None, ping_interval=None)
+        self.socket = self.run(connect())
+        self.reader = asyncio.run_coroutine_threadsafe(self.read(), self.loop)
+
+    def run(self, coroutine, timeout=60):
+        return asyncio.run_coroutine_threadsafe(coroutine, self.loop).result(timeout)
+
+    async def read(self):
+        async for message in self.socket:
+            message = json.loads(message)
+            if "id" in message and message["id"] in self.waiting:
+                self.waiting.pop(message["id"]).set_result(message)
+            elif message.get("type") == "event":
+                self.events.append(message)
+
+    async def send(self, method, params):
+        number = next(self.ids)
+        answer = self.loop.create_future()
+        self.waiting[number] = answer
+        await self.socket.send(json.dumps({"id": number, "method": method, "params": params}))
+        return await answer
+
+    def command(self, method, **params):
+        answer = self.run(self.send(method, params))
+        if answer.get("type") == "error":
+            raise RuntimeError("%s: %s: %s" % (method, answer["error"], answer.get("message")))
+        return answer["result"]
+
+    def close(self):
+        self.run(self.socket.close())
+        self.loop.call_soon_threadsafe(self.loop.stop)
+        self.thread.join(10)
+        self.loop.close()
+
+
+FIREFOX_PREFERENCES = {
+    # Nothing asked of the closed network outside, and no first-run pages.
+    "browser.shell.checkDefaultBrowser": False, "browser.startup.homepage_override.mstone": "ignore",
+    "datareporting.policy.dataSubmissionEnabled": False, "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "app.update.disabledForTesting": True, "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False, "extensions.update.enabled": False,
+    "browser.safebrowsing.update.enabled": False, "browser.aboutwelcome.enabled": False,
+    "intl.accept_languages": "ru", "dom.disable_open_during_load": False,
+}
+
+
+class FirefoxBrowser(Browser):
+    name = "firefox"
+
+    def __init__(self, profile, touch=False, headless=True, arguments=()):
+        self.touch = touch
+        preferences = dict(FIREFOX_PREFERENCES)
+        if touch:
+            # Gecko's own stand-in for a touch screen: a coarse primary pointer.
+            preferences["ui.primaryPointerCapabilities"] = 1
+        with open(os.path.join(profile, "user.js"), "w") as prefs:
+            prefs.writelines("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value))
+                             for key, value in preferences.items())
+        command = ["firefox-esr", "--no-remote", "--profile", profile, "--remote-debugging-port=0",
+                   *(["--headless"] if headless else []), *arguments, "about:blank"]
+        log = os.path.join(profile, "firefox.log")
+        with open(log, "w") as out:
+            self.process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 60
+        while True:
+            with open(log, errors="replace") as written:
+                found = re.search(r"WebDriver BiDi listening on (ws://\S+)", written.read())
+            if found:
+                break
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.process.kill()
+                with open(log, errors="replace") as written:
+                    raise RuntimeError("Firefox did not start: %s" % written.read()[-2000:])
+            time.sleep(0.1)
+        self.bidi = Bidi(found.group(1) + "/session")
+        self.bidi.command("session.new", capabilities={"alwaysMatch": {"unhandledPromptBehavior": "ignore"}})
+        self.bidi.command("session.subscribe", events=["log.entryAdded"])
+        self.context = self.bidi.command("browsingContext.getTree")["contexts"][0]["context"]
+        self.viewport(1024, 768)
+
+    def get(self, url):
+        self.bidi.command("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def call(self, body, args, callback):
+        result = self.bidi.command("script.callFunction", functionDeclaration=CALL, awaitPromise=True,
+                                   target={"context": self.context},
+                                   arguments=[{"type": "string", "value": body},
+                                              {"type": "string", "value": json.dumps(list(args))},
+                                              {"type": "boolean", "value": callback}])
+        if result["type"] == "exception":
+            raise RuntimeError(result["exceptionDetails"]["text"])
+        return json.loads(result["result"]["value"])
+
+    def script(self, body, *args):
+        return self.call(body, args, False)
+
+    def async_script(self, body, *args):
+        return self.call(body, args, True)
+
+    def click(self, name):
+        x, y = self.center(name)
+        self.bidi.command("input.performActions", context=self.context, actions=[{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+                {"type": "pointerMove", "x": x, "y": y}, {"type": "pointerDown", "button": 0},
+                {"type": "pointerUp", "button": 0}]}])
+
+    def type(self, name, text):
+        if self.script("return document.activeElement && document.activeElement.id") != name:
+            self.script(ELEMENT + "e.focus(); e.setSelectionRange(e.value.length, e.value.length);", name)
+        keys = []
+        for key in text:
+            keys += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        self.bidi.command("input.performActions", context=self.context,
+                          actions=[{"type": "key", "id": "keyboard", "actions": keys}])
+
+    def screenshot(self, path):
+        data = self.bidi.command("browsingContext.captureScreenshot", context=self.context)["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def has_accessible_name(self, name, expected):
+        nodes = self.bidi.command("browsingContext.locateNodes", context=self.context,
+                                  locator={"type": "accessibility", "value": {"name": expected}})["nodes"]
+        return any(node["value"].get("attributes", {}).get("id") == name for node in nodes)
+
+    def preload(self, source):
+        return self.bidi.command("script.addPreloadScript", functionDeclaration="() => {%s}" % source)["script"]
+
+    def unload(self, handle):
+        self.bidi.command("script.removePreloadScript", script=handle)
+
+    def console_errors(self):
+        return [event["params"]["text"] for event in self.bidi.events
+                if event["method"] == "log.entryAdded" and event["params"].get("level") == "error"]
+
+    def viewport(self, width, height):
+        self.bidi.command("browsingContext.setViewport", context=self.context,
+                          viewport={"width": width, "height": height}, devicePixelRatio=2 if self.touch else 1)
+
+    def new_tab_closing_this(self):
+        tab = self.bidi.command("browsingContext.create", type="tab")["context"]
+        self.bidi.command("browsingContext.close", context=self.context)
+        self.context = tab
+        self.viewport(1024, 768)
+
+    def quit(self):
+        try:
+            self.bidi.command("browser.close")
+        except Exception:
+            pass
+        self.bidi.close()
+        try:
+            self.process.wait(20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def start(engine, profile, touch=False):
+    """A browser of the engine, on a profile folder of its own."""
+    return {"chromium": ChromiumBrowser, "firefox": FirefoxBrowser, "webkit": WebKitBrowser}[engine](profile, touch)
+
+
+class Display:
+    """An X display of the tests' own, for the engine that needs one."""
+
+    def __init__(self):
+        self.process = None
+        if os.environ.get("NUMBER_SYSTEMS_TEST_DISPLAY"):
+            return
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24",
+                                         "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as number:
+            self.name = ":" + number.readline().strip()
+        os.environ["DISPLAY"] = os.environ["NUMBER_SYSTEMS_TEST_DISPLAY"] = self.name
+
+    def close(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+def profile_folder():
+    folder = tempfile.mkdtemp()
+    return folder, lambda: shutil.rmtree(folder, ignore_errors=True)
