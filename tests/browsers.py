@@ -125,12 +125,19 @@ class Browser:
 class ChromiumBrowser(Browser):
     name = "chromium"
 
-    def __init__(self, profile, touch=False):
-        self.driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank"):
+        if on_screen:
+            # On the X server, where a screen reader follows it, its accessibility always on.
+            self.driver = chromium.start(profile, "--force-renderer-accessibility", "--window-position=0,0",
+                                         "--window-size=1000,700", "--lang=ru", headless=False, page=page)
+        else:
+            self.driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
         self.driver.set_script_timeout(30)
         self.touch = touch
         if touch:
             self.viewport(1024, 768)
+        # The name of its windows, by which X finds them.
+        self.window_class = "chromium"
 
     def get(self, url):
         self.driver.get(url)
@@ -194,7 +201,7 @@ class ChromiumBrowser(Browser):
 class WebKitBrowser(Browser):
     name = "webkit"
 
-    def __init__(self, profile, touch=False):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank"):
         if touch:
             raise Unsupported("WebKitGTK's driver has no touch screen to emulate, and its pointer is X's mouse")
         from selenium import webdriver
@@ -291,8 +298,9 @@ FIREFOX_PREFERENCES = {
 class FirefoxBrowser(Browser):
     name = "firefox"
 
-    def __init__(self, profile, touch=False, headless=True, arguments=()):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank"):
         self.touch = touch
+        self.window_class = "firefox-esr"
         preferences = dict(FIREFOX_PREFERENCES)
         if touch:
             # Gecko's own stand-in for a touch screen: a coarse primary pointer.
@@ -301,7 +309,7 @@ class FirefoxBrowser(Browser):
             prefs.writelines("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value))
                              for key, value in preferences.items())
         command = ["firefox-esr", "--no-remote", "--profile", profile, "--remote-debugging-port=0",
-                   *(["--headless"] if headless else []), *arguments, "about:blank"]
+                   *(["--width", "1000", "--height", "700"] if on_screen else ["--headless"]), page]
         log = os.path.join(profile, "firefox.log")
         with open(log, "w") as out:
             self.process = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
@@ -320,7 +328,8 @@ class FirefoxBrowser(Browser):
         self.bidi.command("session.new", capabilities={"alwaysMatch": {"unhandledPromptBehavior": "ignore"}})
         self.bidi.command("session.subscribe", events=["log.entryAdded"])
         self.context = self.bidi.command("browsingContext.getTree")["contexts"][0]["context"]
-        self.viewport(1024, 768)
+        if not on_screen:
+            self.viewport(1024, 768)
 
     def get(self, url):
         self.bidi.command("browsingContext.navigate", context=self.context, url=url, wait="complete")
@@ -399,9 +408,12 @@ class FirefoxBrowser(Browser):
             self.process.kill()
 
 
-def start(engine, profile, touch=False):
-    """A browser of the engine, on a profile folder of its own."""
-    return {"chromium": ChromiumBrowser, "firefox": FirefoxBrowser, "webkit": WebKitBrowser}[engine](profile, touch)
+def start(engine, profile, touch=False, on_screen=False, page="about:blank"):
+    """A browser of the engine, on a profile folder of its own: headless,
+    or on the X display in a window of 1000 by 700 for a screen reader,
+    where the page it opens first has the keyboard."""
+    engines = {"chromium": ChromiumBrowser, "firefox": FirefoxBrowser, "webkit": WebKitBrowser}
+    return engines[engine](profile, touch, on_screen, page)
 
 
 class Display:

@@ -7,10 +7,11 @@
 # stops Orca and judges what it said by its own debug log, whose lines carry
 # the time they were spoken. Orca needs no sound device: it logs every
 # utterance, spoken or not. Given a web site instead, it plays the page in
-# Chromium (orca_web.py) the same way, and judges it alike.
+# a browser engine, Chromium or Firefox ESR (orca_web.py), the same way, and
+# judges it alike.
 #
 #   orca_on_xvfb.sh PROGRAM
-#   orca_on_xvfb.sh SITE_DIR SOURCE_DIR
+#   orca_on_xvfb.sh SITE_DIR SOURCE_DIR chromium|firefox
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -31,7 +32,7 @@ if [ "$1" = --in-session ]; then
     if [ -n "$app" ]; then
         /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"
     else
-        /usr/bin/python3 "$here/orca_web.py" "$workdir/actions.json" "$program" "$3" >"$workdir/app.log" 2>&1
+        /usr/bin/python3 "$here/orca_web.py" "$workdir/actions.json" "$program" "$3" "$4" >"$workdir/app.log" 2>&1
     fi
     acted=$?
     # Orca writes its log as it exits.
@@ -60,8 +61,14 @@ program=$1
 require Xvfb openbox xprop xdotool orca pgrep
 require_accessibility
 if [ -d "$program" ]; then
-    require chromium chromedriver
-    /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed"
+    case $3 in
+        chromium)
+            require chromium chromedriver
+            /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed" ;;
+        firefox)
+            require firefox-esr
+            /usr/bin/python3 -c 'import websockets' 2>/dev/null || skip "python3-websockets is not installed" ;;
+    esac
 fi
 # Orca starts only where no other Orca of the same user runs: not beside the
 # screen reader of a developer who uses one, nor beside another run of this test.

@@ -1,13 +1,14 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-"""A learner who cannot see, with Orca running, on the web page in
-Chromium: checks rows by Return in the answer box, by Space on the focused
+"""A learner who cannot see, with Orca running, on the web page in a
+browser engine (Chromium or Firefox ESR): checks rows by Return in the answer box, by Space on the focused
 row button and by a mouse click, moves to an answer box with Tab, tries
 "Далее" too early and then after a whole level, and notes the time of each
 key press and click for orca_speaks.py to judge. Keys go through the X
-server, as a learner's do; Selenium only reads the page and starts it.
+server, as a learner's do; the browser's driver only reads the page, starts
+it and clicks.
 
-Usage: orca_web.py ACTIONS.json SITE_DIR SOURCE_DIR
+Usage: orca_web.py ACTIONS.json SITE_DIR SOURCE_DIR ENGINE
 """
 
 import json
@@ -16,14 +17,11 @@ import shutil
 import sys
 import tempfile
 
-from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
-
-import chromium
+import browsers
 from atspi_window import ROWS, application, pump, to_base, xdotool
 from orca_speaks import WITHIN, fail, now
 
-actions_file, site, source = sys.argv[1:4]
+actions_file, site, source, engine = sys.argv[1:5]
 sys.path.insert(0, os.path.join(source, "web"))
 import serve  # noqa: E402
 
@@ -38,21 +36,20 @@ def main():
         fail("Orca reaches the accessibility bus")
     server, address = serve.start(site, 0, "/drill/")
     profile = tempfile.mkdtemp()
-    # On the X server, where Orca follows it; its accessibility always on.
-    driver = chromium.start(profile, "--force-renderer-accessibility", "--window-position=0,0",
-                            "--window-size=1000,700", "--lang=ru", headless=False, page=address)
+    browser = browsers.start(engine, profile, on_screen=True, page=address)
     try:
-        act(driver)
+        act(browser)
     finally:
-        driver.quit()
+        browser.quit()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def act(driver):
-    WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "TForm1").is_displayed())
-    text = lambda name: driver.execute_script("return document.getElementById(arguments[0]).textContent", name)
-    focused = lambda: driver.execute_script("return document.activeElement && document.activeElement.id")
+def act(browser):
+    if not pump(10, lambda: browser.displayed("TForm1")):
+        fail("the board is dealt")
+    text = browser.text
+    focused = lambda: browser.script("return document.activeElement && document.activeElement.id")
     actions = []
 
     def right_answer(box, offset=0):
@@ -85,11 +82,11 @@ def act(driver):
         if text(BUTTONS[box]) != mark:
             fail("%s: the row reads %s after %r was typed; the box holds %r" % (
                 box, text(BUTTONS[box]), right_answer(box, offset),
-                driver.execute_script("return document.getElementById(arguments[0]).value", box)))
+                browser.script("return document.getElementById(arguments[0]).value", box)))
 
     def place_focus(name):
         # Where a learner would click; the page itself never moves the focus.
-        driver.execute_script("document.getElementById(arguments[0]).focus()", name)
+        browser.script("document.getElementById(arguments[0]).focus()", name)
         focus_on(name)
         # Orca reads a page in browse mode, where digits jump between
         # headings; in a box it turns to focus mode, and keys reach the box
@@ -97,7 +94,7 @@ def act(driver):
         pump(1.5)
 
     # Orca greets the page first; the learner starts once it has.
-    xdotool("search", "--sync", "--onlyvisible", "--class", "chromium", "windowactivate", "--sync")
+    xdotool("search", "--sync", "--onlyvisible", "--class", browser.window_class, "windowactivate", "--sync")
     place_focus("Edit1")
     pump(3)
     check_by_return("Edit1", 0, "right answer, Return in the box")
@@ -119,7 +116,7 @@ def act(driver):
     type_into("Edit4", 1)
     pump(1.5)
     # A click gives the button the focus, as it does in every browser.
-    then("wrong answer, mouse click on the button", lambda: driver.find_element(By.ID, "Button4").click(),
+    then("wrong answer, mouse click on the button", lambda: browser.click("Button4"),
          "8 - > 16: None", "8 - > 16", "Button4")
 
     place_focus("Button9")

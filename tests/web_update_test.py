@@ -111,6 +111,16 @@ const done = arguments[arguments.length - 1];
 })().then(done, error => done({error: String(error)}));
 """
 
+# Waits until no version of the site waits to take over.
+SETTLED = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration(arguments[0]).then(async registration => {
+    for (const deadline = Date.now() + 10000; registration && registration.waiting && Date.now() < deadline;)
+        await new Promise(then => setTimeout(then, 50));
+    done(null);
+}, () => done(null));
+"""
+
 # Looks for a new version as the browser does at every visit, and waits
 # until the one found has installed ("installed") or failed ("failed").
 LOOKED_FOR = """
@@ -167,6 +177,11 @@ class UpdateTest(unittest.TestCase):
         closed (a page merely left may be kept for the Back button, and
         stays open), and dealt."""
         self.browser.new_tab_closing_this()
+        # A learner comes back later, by when the browser has let a waiting
+        # version take over (it may once no page of the old one is open);
+        # here, from a page of the same host outside the site, as soon as it has.
+        self.browser.get(self.address.split(SUB_PATH)[0] + "/")
+        self.browser.async_script(SETTLED, self.address)
         self.browser.get(self.address)
         deadline = time.monotonic() + 10
         while not self.browser.displayed("TForm1"):

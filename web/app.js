@@ -79,7 +79,7 @@
                 // After an advance, where the page reflows, the new exercises
                 // lie far above "Далее": the view goes back to the level and
                 // the first row. The focus stays; screen readers hear the level.
-                if (level.textContent !== before)
+                if (level.textContent !== before && board.getBoundingClientRect().top < 0)
                     board.scrollIntoView({block: 'start'});
             });
         }
