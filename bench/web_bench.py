@@ -1,15 +1,17 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-"""The web page's figures, in Debian's Chromium (headless), each a ratio of
-two costs measured in turn in one run, as medians:
+"""The web page's figures, in each browser engine (Chromium, Firefox ESR,
+WebKitGTK), each a ratio of two costs measured in turn in one run, as
+medians:
 
 - what a first visit loads, gzipped, and the single file's size;
 - navigation to the exercises dealt on a repeat visit, against the same
   page with the same 42 elements and no script, from the same server;
-- DecToBits in WebAssembly against the browser's own BigInt conversion;
+- DecToBits in WebAssembly against the engine's own BigInt conversion
+  (where BigInt cannot hold the number, its RangeError is said);
 - a pasted million-digit answer checked on the page.
 
-Usage: web_bench.py SITE_DIR WASM_BUILD_DIR SOURCE_DIR [ROUNDS]
+Usage: web_bench.py SITE_DIR WASM_BUILD_DIR SOURCE_DIR [ROUNDS [ENGINE...]]
 """
 
 import functools
@@ -24,15 +26,13 @@ import tempfile
 import threading
 import time
 
-from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
-
 site, build, source = (os.path.abspath(path) for path in sys.argv[1:4])
 rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 10
 sys.path.insert(0, os.path.join(source, "web"))
 sys.path.insert(0, os.path.join(source, "tests"))
-import chromium  # noqa: E402
+import browsers  # noqa: E402
 import serve  # noqa: E402
+engines = sys.argv[5:] or list(browsers.ENGINES)
 
 requested = []
 
@@ -65,27 +65,43 @@ def main():
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         address = "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
-        profile = os.path.join(folder, "profile")
-        driver = chromium.start(profile, "--window-size=1024,768")
+        display = browsers.Display() if "webkit" in engines else None
         try:
-            measure(driver, address, os.path.join(folder, "site"))
+            for engine in engines:
+                print("--- %s" % engine, flush=True)
+                requested.clear()
+                profile = os.path.join(folder, "profile-" + engine)
+                os.makedirs(profile)
+                browser = browsers.start(engine, profile)
+                try:
+                    measure(browser, address, os.path.join(folder, "site"))
+                finally:
+                    browser.quit()
         finally:
-            driver.quit()
             server.shutdown()
+            if display:
+                display.close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def dealt(driver):
-    WebDriverWait(driver, 10).until(lambda d: d.find_element(By.ID, "TForm1").is_displayed())
+def until(condition, seconds=10):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise TimeoutError("the page did not get there")
+        time.sleep(0.01)
+
+
+def dealt(browser):
+    until(lambda: browser.displayed("TForm1"))
 
 
 def measure(driver, address, folder):
     # A first visit, with the service worker filling its cache.
     driver.get(address)
     dealt(driver)
-    driver.set_script_timeout(30)
-    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+    driver.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
     time.sleep(1)
     first = sorted(set(path[len("/drill/"):] or "index.html" for path in requested))
     total = sum(gzipped(os.path.join(folder, name)) for name in first)
@@ -100,11 +116,10 @@ def measure(driver, address, folder):
     for _ in range(rounds):
         driver.get(address)
         dealt(driver)
-        drill_times.append(driver.execute_script("return performance.getEntriesByName('dealt')[0].startTime"))
+        drill_times.append(driver.script("return performance.getEntriesByName('dealt')[0].startTime"))
         driver.get(address + "bare.html")
-        WebDriverWait(driver, 10).until(
-            lambda d: d.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
-        bare_times.append(driver.execute_script("return performance.getEntriesByType('navigation')[0].loadEventEnd"))
+        until(lambda: driver.script("return performance.getEntriesByType('navigation')[0].loadEventEnd > 0"))
+        bare_times.append(driver.script("return performance.getEntriesByType('navigation')[0].loadEventEnd"))
     drill_median, bare_median = statistics.median(drill_times), statistics.median(bare_times)
     print("Repeat visit, navigation to exercises dealt: %.1f ms; bare page to load: %.1f ms; ratio %.2f" % (
         drill_median, bare_median, drill_median / bare_median))
@@ -112,7 +127,7 @@ def measure(driver, address, folder):
     # A pasted million-digit answer, checked.
     driver.get(address)
     dealt(driver)
-    checks = driver.execute_script("""
+    checks = driver.script("""
         const box = document.getElementById('Edit2'), button = document.getElementById('Button2');
         const times = [];
         for (let i = 0; i < 5; ++i) {
@@ -126,34 +141,39 @@ def measure(driver, address, folder):
 
     # DecToBits against BigInt, in turn, on the same digits.
     driver.get(address + "bench.html")
-    driver.set_script_timeout(600)
-    results = driver.execute_async_script("""
-        const done = arguments[0];
-        Bench().then(module => {
-            const figures = [];
-            for (const digits of [100000, 1000000]) {
+    for digits in (100000, 300000, 1000000):
+        wasm, own, same = driver.async_script("""
+            const done = arguments[arguments.length - 1], digits = arguments[0];
+            Bench().then(module => {
                 let text = String(1 + Math.floor(Math.random() * 9));
                 while (text.length < digits)
                     text += String(Math.random()).slice(2, 12);
                 text = text.slice(0, digits);
-                const same = module.DecToBits(text) === BigInt(text).toString(2);
-                const wasm = [], own = [];
-                for (let i = 0; i < 5; ++i) {
-                    let started = performance.now();
-                    module.DecToBits(text);
-                    wasm.push(performance.now() - started);
-                    started = performance.now();
-                    BigInt(text).toString(2);
-                    own.push(performance.now() - started);
-                }
                 const median = list => list.sort((a, b) => a - b)[2];
-                figures.push([digits, median(wasm), median(own), same]);
-            }
-            done(figures);
-        });""")
-    for digits, wasm, own, same in results:
-        print("DecToBits, %d digits: %.1f ms; BigInt: %.1f ms; ratio %.2f%s" % (
-            digits, wasm, own, wasm / own, "" if same else " (RESULTS DIFFER)"))
+                const wasm = [], own = [];
+                let bits = null;
+                for (let i = 0; i < 5; ++i) {
+                    const started = performance.now();
+                    bits = module.DecToBits(text);
+                    wasm.push(performance.now() - started);
+                }
+                try {
+                    let same = true;
+                    for (let i = 0; i < 5; ++i) {
+                        const started = performance.now();
+                        same = BigInt(text).toString(2) === bits;
+                        own.push(performance.now() - started);
+                    }
+                    done([median(wasm), median(own), same]);
+                } catch (error) {
+                    done([median(wasm), error.name, true]);
+                }
+            });""", digits)
+        if isinstance(own, str):
+            print("DecToBits, %d digits: %.1f ms; BigInt: %s" % (digits, wasm, own))
+        else:
+            print("DecToBits, %d digits: %.1f ms; BigInt: %.1f ms; ratio %.2f%s" % (
+                digits, wasm, own, wasm / own, "" if same else " (RESULTS DIFFER)"))
 
 
 if __name__ == "__main__":

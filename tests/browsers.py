@@ -132,7 +132,7 @@ class ChromiumBrowser(Browser):
                                          "--window-size=1000,700", "--lang=ru", headless=False, page=page)
         else:
             self.driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
-        self.driver.set_script_timeout(30)
+        self.driver.set_script_timeout(120)
         self.touch = touch
         if touch:
             self.viewport(1024, 768)
@@ -211,7 +211,7 @@ class WebKitBrowser(Browser):
         # Its own data folder, as every engine here has a profile of its own.
         os.environ["XDG_DATA_HOME"] = os.environ["XDG_CACHE_HOME"] = profile
         self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
-        self.driver.set_script_timeout(30)
+        self.driver.set_script_timeout(120)
         self.viewport(1024, 768)
 
     get = ChromiumBrowser.get
@@ -253,7 +253,7 @@ class Bidi:
         self.socket = self.run(connect())
         self.reader = asyncio.run_coroutine_threadsafe(self.read(), self.loop)
 
-    def run(self, coroutine, timeout=60):
+    def run(self, coroutine, timeout=600):
         return asyncio.run_coroutine_threadsafe(coroutine, self.loop).result(timeout)
 
     async def read(self):

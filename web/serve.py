@@ -19,7 +19,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                           **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
                              ".js": "text/javascript"})
 
-    def __init__(self, *args, sub_path, cache_control, **kwargs):
+    def __init__(self, *args, sub_path, cache_control=None, **kwargs):
         self.sub_path = sub_path
         self.cache_control = cache_control
         super().__init__(*args, **kwargs)
