@@ -19,11 +19,11 @@ import itertools
 import json
 import os
 import re
-import shutil
 import subprocess
-import tempfile
+import sys
 import threading
 import time
+import unittest
 
 import chromium
 
@@ -437,6 +437,12 @@ class Display:
             self.process.wait(10)
 
 
-def profile_folder():
-    folder = tempfile.mkdtemp()
-    return folder, lambda: shutil.rmtree(folder, ignore_errors=True)
+def test_main(engine):
+    """Runs the calling module's tests in the engine, on an X display of
+    their own where the engine needs one."""
+    display = Display() if engine == "webkit" else None
+    try:
+        unittest.main(module="__main__", argv=sys.argv[:1], verbosity=2)
+    finally:
+        if display:
+            display.close()

@@ -641,9 +641,4 @@ class LicensesTest(unittest.TestCase):
 
 if __name__ == "__main__":
     os.makedirs(SCREENSHOTS, exist_ok=True)
-    display = browsers.Display() if ENGINE == "webkit" else None
-    try:
-        unittest.main(argv=sys.argv[:1], verbosity=2)
-    finally:
-        if display:
-            display.close()
+    browsers.test_main(ENGINE)

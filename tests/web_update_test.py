@@ -229,9 +229,4 @@ class UpdateTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    display = browsers.Display() if ENGINE == "webkit" else None
-    try:
-        unittest.main(argv=sys.argv[:1], verbosity=2)
-    finally:
-        if display:
-            display.close()
+    browsers.test_main(ENGINE)
