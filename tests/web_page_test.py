@@ -267,12 +267,17 @@ class DrillTest(BrowserTest):
         self.assertEqual(self.browser.attribute("Edit2", "maxlength"), "2147483647")
 
         def timed_check(answer):
+            # Timed in the page, from the click's dispatch to the end of its
+            # handlers, apart from the driver's own round trips.
             self.paste("Edit2", answer)
-            started = time.monotonic()
+            self.browser.script(
+                "document.addEventListener('click', () => window.clicked = performance.now(),"
+                " {capture: true, once: true});"
+                "addEventListener('click', () => window.checked = performance.now() - window.clicked, {once: true});")
             self.browser.click("Button2")
-            mark = self.text("Button2")
-            self.assertLess(time.monotonic() - started, 2.0, "a pasted million-digit answer is checked within 2 s")
-            return mark
+            seconds = self.browser.script("return window.checked") / 1000
+            self.assertLess(seconds, 2.0, "a pasted million-digit answer is checked within 2 s")
+            return self.text("Button2")
 
         # WebKit keeps no more of a text box's value than 524,288 characters
         # (2^19), whatever its maxlength says: there the longest answer is that.
