@@ -205,12 +205,34 @@ class WebKitBrowser(Browser):
         if touch:
             raise Unsupported("WebKitGTK's driver has no touch screen to emulate, and its pointer is X's mouse")
         from selenium import webdriver
+        from selenium.webdriver.common import utils
+        from selenium.webdriver.webkitgtk.service import Service
+
+        # Joined on 127.0.0.1, as a minimal root without /etc/hosts resolves
+        # no "localhost", where Selenium would look for it.
+        class LoopbackService(Service):
+            def __init__(self):
+                super().__init__("/usr/bin/WebKitWebDriver", service_args=["--host=127.0.0.1"])
+
+            @property
+            def service_url(self):
+                return "http://127.0.0.1:%d" % self.port
+
+            def is_connectable(self):
+                return utils.is_connectable(self.port, "127.0.0.1")
+
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
         # Its own data folder, as every engine here has a profile of its own.
         os.environ["XDG_DATA_HOME"] = os.environ["XDG_CACHE_HOME"] = profile
-        self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+        self.service = LoopbackService()
+        self.service.start()
+        try:
+            self.driver = webdriver.Remote(command_executor=self.service.service_url, options=options)
+        except Exception:
+            self.service.stop()
+            raise
         self.driver.set_script_timeout(120)
         self.viewport(1024, 768)
 
@@ -221,7 +243,12 @@ class WebKitBrowser(Browser):
     type = ChromiumBrowser.type
     screenshot = ChromiumBrowser.screenshot
     new_tab_closing_this = ChromiumBrowser.new_tab_closing_this
-    quit = ChromiumBrowser.quit
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.service.stop()
 
     def has_accessible_name(self, name, expected):
         return self.driver.find_element("id", name).accessible_name == expected
