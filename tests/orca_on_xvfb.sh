@@ -67,7 +67,16 @@ if [ -d "$program" ]; then
             /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed" ;;
         firefox)
             require firefox-esr
-            /usr/bin/python3 -c 'import websockets' 2>/dev/null || skip "python3-websockets is not installed" ;;
+            /usr/bin/python3 -c 'import websockets' 2>/dev/null || skip "python3-websockets is not installed"
+            # Orca 48 (Debian 13) echoes the answer typed into a box of the
+            # page in Firefox ESR but speaks none of the polite live region's
+            # results, which it speaks in Chromium. Known, and not judged here
+            # until it is mended: said so wherever the test runs, CI included.
+            orca_major=$(orca --version | grep -o '[0-9][0-9]*' | head -n 1)
+            if [ "${orca_major:-0}" -ge 48 ]; then
+                echo "SKIP: Orca $orca_major speaks no live region of the page in Firefox ESR"
+                exit 77
+            fi ;;
     esac
 fi
 # Orca starts only where no other Orca of the same user runs: not beside the
