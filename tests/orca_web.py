@@ -1,10 +1,11 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 """A learner who cannot see, with Orca running, on the web page in a
-browser engine (Chromium or Firefox ESR): checks rows by Return in the answer box, by Space on the focused
-row button and by a mouse click, moves to an answer box with Tab, tries
-"Далее" too early and then after a whole level, and notes the time of each
-key press and click for orca_speaks.py to judge. Keys go through the X
+browser engine (Chromium or Firefox ESR): checks rows by Return in the
+answer box, by Space on the focused row button and by a mouse click, moves
+to an answer box with Tab, tries "Далее" too early and then after a whole
+level, and notes the time of each key press and click for orca_speaks.py to
+judge. Keys go through the X
 server, as a learner's do; the browser's driver only reads the page, starts
 it and clicks.
 
@@ -48,6 +49,9 @@ def main():
 def act(browser):
     if not pump(10, lambda: browser.displayed("TForm1")):
         fail("the board is dealt")
+    # Orca 48 turns to focus mode in a box only once it has taken in the
+    # page it was handed on load; before that, digits typed jump to headings.
+    pump(1)
     text = browser.text
     focused = lambda: browser.script("return document.activeElement && document.activeElement.id")
     actions = []
