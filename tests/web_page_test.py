@@ -88,10 +88,6 @@ def written(value, base):
     return {8: "%o", 10: "%d", 16: "%x"}[base] % value
 
 
-def bits(text, base):
-    return bin(int(text, base))[2:]
-
-
 # Collects what the page's policy refused, before any of the page's own script runs.
 WATCH_POLICY = ("window.refusedByPolicy = [];"
                 "document.addEventListener('securitypolicyviolation',"
