@@ -3,15 +3,23 @@
 
 #include "LayoutFont.h"
 
+#include "Names.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
 
-// Liberation Sans has the metrics of Arial, close to those the layout was
-// fitted to; DejaVu Sans is on every Debian desktop.
+QStringList LayoutFamilies()
+{
+    QStringList families;
+    for (const std::string_view family : drill::StandInFonts)
+        families << QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+    // On every Debian desktop, with Cyrillic.
+    return families << QStringLiteral("DejaVu Sans");
+}
+
 QFont LayoutFont()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), LayoutFamilies());
     return QFont(QStringLiteral("MS Sans Serif"));
 }

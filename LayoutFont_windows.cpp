@@ -11,9 +11,14 @@
 // Cyrillic only in its Russian editions. Every edition has its TrueType
 // successor, "Microsoft Sans Serif", with the same metrics, and Tahoma, the
 // font of its own dialogs, where that is missing (as on Wine).
+QStringList LayoutFamilies()
+{
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")};
+}
+
 QFont LayoutFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+    font.setFamilies(LayoutFamilies());
     return font;
 }

@@ -5,6 +5,7 @@
 
 #include "LayoutFont.h"
 #include "Names.h"
+#include "ui_Unit1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -49,6 +50,7 @@ QAccessibleInterface *WindowInterface(const QString &className, QObject *object)
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
     , session(*this, randomSource)
 {
     static const bool windowInterfaceInstalled = (QAccessible::installFactory(WindowInterface), true);
@@ -57,71 +59,62 @@ TForm1::TForm1(QWidget *parent)
     // pixels. Set before the controls exist, the font reaches them without a
     // round of font-change events.
     QFont windowFont = LayoutFont();
-    windowFont.setPixelSize(LayoutPixelSize);
+    windowFont.setPixelSize(drill::LayoutPixelSize);
     setFont(windowFont);
-    ui.setupUi(this);
-    QFont levelFont = windowFont;
-    levelFont.setPixelSize(LevelPixelSize);
-    ui.Label21->setFont(levelFont);
+    ui->setupUi(this);
     move(OuterPosition);
 
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         std::string text;
-        if (auto *label = qobject_cast<QLabel *>(child))
+        if (auto *label = qobject_cast<QLabel *>(child)) {
             text = label->text().toStdString();
-        else if (auto *button = qobject_cast<QAbstractButton *>(child))
+            // The design widths are those of the original font.
+            label->adjustSize();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(child)) {
             text = button->text().toStdString();
-        controls.emplace(child->objectName().toStdString(), Control{child, std::move(text), false, nullptr, {}});
+            const std::string name = child->objectName().toStdString();
+            connect(button, &QAbstractButton::clicked, this, [this, name] { session.Click(name); });
+        }
+        controls.emplace(child->objectName().toStdString(), Control{child, std::move(text)});
     }
-    const auto named = [this](std::string_view name) -> Control & { return controls.find(name)->second; };
-    for (const std::string_view result : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel})
-        named(result).toolTip = true;
-    named(drill::LevelLabel).caption = drill::LevelCaption;
+    // A layout edited out of step with the drill would leave it writing to
+    // nothing; better to stop at once, and say what is missing.
+    for (const std::string_view name : drill::Controls) {
+        if (!controls.contains(name))
+            qFatal("Unit1.ui has no control named %.*s", static_cast<int>(name.size()), name.data());
+    }
     for (const drill::Row &row : drill::Rows) {
-        Control &exercise = named(row.exercise);
-        exercise.toolTip = true;
         if (row.answer.empty())
             continue;
-        Control &mark = named(row.button);
-        auto *box = static_cast<QLineEdit *>(named(row.answer).widget);
-        exercise.answerBox = box;
-        mark.answerBox = box;
-        mark.caption = row.caption;
-        connect(box, &QLineEdit::returnPressed, static_cast<QAbstractButton *>(mark.widget), &QAbstractButton::click);
+        auto *box = qobject_cast<QLineEdit *>(Widget(row.answer));
+        auto *button = qobject_cast<QAbstractButton *>(Widget(row.button));
+        if (!box || !button)
+            qFatal("Unit1.ui: %.*s must be a line edit and %.*s a button", static_cast<int>(row.answer.size()),
+                   row.answer.data(), static_cast<int>(row.button.size()), row.button.data());
+        connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
     }
-    // The design widths are those of the original font, so every label is
-    // fitted to its text: the captions here, the exercises by the deal, and
-    // the result labels and the level as they take their tooltips and names.
-    for (const auto &[name, control] : controls) {
-        if (auto *label = qobject_cast<QLabel *>(control.widget); label && !control.toolTip && control.caption.empty())
-            label->adjustSize();
-    }
-    for (const std::string_view name : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
-        ReplaceText(name, named(name).text);
-    for (const std::string_view button : drill::MarkButtons)
-        ReplaceText(button, named(button).text);
+    QFont levelFont = windowFont;
+    levelFont.setPixelSize(drill::LevelPixelSize);
+    Widget(drill::LevelLabel)->setFont(levelFont);
+    qobject_cast<QLabel *>(Widget(drill::LevelLabel))->adjustSize();
 
-    // Where the focus is when a row is checked, a screen reader speaks only
-    // what changes there: not the mark of a button it is not on, and not a
-    // name that stays as it was. A notification is spoken wherever the focus
-    // is; this one is never drawn and takes no focus.
+    // A notification is spoken wherever the focus is; this one is never
+    // drawn and takes no focus.
     announcement = new QWidget(this);
     announcement->setObjectName(AnnouncementName);
     announcement->setGeometry(0, 0, 0, 0);
     announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
     announcement->hide();
 
-    connect(ui.Button1, &QAbstractButton::clicked, this, &TForm1::Button1Click);
-    connect(ui.Button2, &QAbstractButton::clicked, this, &TForm1::Button2Click);
-    connect(ui.Button3, &QAbstractButton::clicked, this, &TForm1::Button3Click);
-    connect(ui.Button4, &QAbstractButton::clicked, this, &TForm1::Button4Click);
-    connect(ui.Button5, &QAbstractButton::clicked, this, &TForm1::Button5Click);
-    connect(ui.Button6, &QAbstractButton::clicked, this, &TForm1::Button6Click);
-    connect(ui.Button7, &QAbstractButton::clicked, this, &TForm1::Button7Click);
-    connect(ui.Button8, &QAbstractButton::clicked, this, &TForm1::Button8Click);
-    connect(ui.Button9, &QAbstractButton::clicked, this, &TForm1::Button9Click);
-
     FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+QWidget *TForm1::Widget(std::string_view control) const
+{
+    const auto found = controls.find(control);
+    return found == controls.end() ? nullptr : found->second.widget;
 }
 
 std::string TForm1::ReadText(std::string_view control) const
@@ -146,26 +139,15 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
         return;
     Control &target = found->second;
     if (auto *label = qobject_cast<QLabel *>(target.widget)) {
-        const QString shown = ToQString(drill::ShownPart(text));
-        target.text = std::move(text);
-        label->setText(shown);
+        label->setText(ToQString(drill::ShownPart(text)));
         label->adjustSize();
-        if (target.toolTip)
-            label->setToolTip(shown);
-        if (target.answerBox)
-            target.answerBox->setAccessibleDescription(shown);
-        if (!target.caption.empty())
-            label->setAccessibleName(ToQString(drill::LevelName(drill::ShownPart(target.text))));
+        target.text = std::move(text);
         return;
     }
     const QString value = ToQString(text);
     if (auto *button = qobject_cast<QAbstractButton *>(target.widget)) {
         target.text = std::move(text);
         button->setText(value);
-        if (target.answerBox) {
-            button->setAccessibleName(ToQString(drill::ButtonName(target.caption, target.text)));
-            target.answerBox->setAccessibleName(ToQString(drill::AnswerBoxName(target.caption, target.text)));
-        }
     } else if (auto *box = qobject_cast<QLineEdit *>(target.widget)) {
         box->setText(value);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(target.widget)) {
@@ -173,18 +155,30 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
     }
 }
 
-void TForm1::CheckRow(void (drill::Drill::*click)(), std::string_view button)
+void TForm1::SetAccessibleName(std::string_view control, std::string name)
 {
-    (session.*click)();
-    Announce(controls.find(button)->second.widget->accessibleName());
+    if (QWidget *widget = Widget(control))
+        widget->setAccessibleName(ToQString(name));
+}
+
+void TForm1::SetDescription(std::string_view control, std::string description)
+{
+    if (QWidget *widget = Widget(control))
+        widget->setAccessibleDescription(ToQString(description));
+}
+
+void TForm1::SetToolTip(std::string_view control, std::string toolTip)
+{
+    if (QWidget *widget = Widget(control))
+        widget->setToolTip(ToQString(toolTip));
 }
 
 // Showing the notification anew is what a screen reader hears, so it is
 // hidden first: the same result twice is spoken twice.
-void TForm1::Announce(const QString &text)
+void TForm1::Announce(std::string text)
 {
     announcement->hide();
-    announcement->setAccessibleName(text);
+    announcement->setAccessibleName(ToQString(text));
     announcement->show();
 }
 
@@ -216,18 +210,3 @@ void TForm1::moveEvent(QMoveEvent *event)
 }
 
 void TForm1::FormCreate() { session.FormCreate(); }
-void TForm1::Button1Click() { CheckRow(&drill::Drill::Button1Click, "Button1"); }
-void TForm1::Button2Click() { CheckRow(&drill::Drill::Button2Click, "Button2"); }
-void TForm1::Button3Click() { CheckRow(&drill::Drill::Button3Click, "Button3"); }
-void TForm1::Button4Click() { CheckRow(&drill::Drill::Button4Click, "Button4"); }
-void TForm1::Button5Click() { CheckRow(&drill::Drill::Button5Click, "Button5"); }
-void TForm1::Button6Click() { CheckRow(&drill::Drill::Button6Click, "Button6"); }
-void TForm1::Button7Click() { CheckRow(&drill::Drill::Button7Click, "Button7"); }
-void TForm1::Button8Click() { CheckRow(&drill::Drill::Button8Click, "Button8"); }
-void TForm1::Button9Click()
-{
-    const QString level = ui.Label21->accessibleName();
-    session.Button9Click();
-    if (ui.Label21->accessibleName() != level)
-        Announce(ui.Label21->accessibleName());
-}

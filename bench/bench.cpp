@@ -213,7 +213,6 @@ struct CheckTexts
     QString bits;
 };
 
-constexpr std::array<void (drill::Drill::*)(), 2> RowClicks{&drill::Drill::Button1Click, &drill::Drill::Button2Click};
 constexpr std::array<int, 2> AnswerBases{8, 10};
 
 // Two right answers at the level, so that every check writes new texts.
@@ -270,7 +269,7 @@ void BM_CheckBesideFloor(benchmark::State &state)
             target.ReplaceText(checked.exercise, texts.exercise);
             target.ReplaceText(checked.answer, texts.answer);
             target.ReplaceText(checked.button, std::string(drill::MarkNone));
-            stopwatch.Time([&] { (drill.*RowClicks[row])(); });
+            stopwatch.Time([&] { drill.Click(checked.button); });
         };
         check(*window, onWindow, windowCheck);
         check(board, inMemory, memoryCheck);

@@ -26,4 +26,21 @@ std::string BinToBits(std::string_view text);
 // and blanks comes back as it was, less its blanks.
 std::string DecToBits(std::string_view text);
 
+// The expansion of base 2, 8, 10 or 16; none for any other.
+constexpr Expansion ExpansionOf(int base)
+{
+    switch (base) {
+    case 2:
+        return BinToBits;
+    case 8:
+        return OctToBits;
+    case 10:
+        return DecToBits;
+    case 16:
+        return HexToBits;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace drill

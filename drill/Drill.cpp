@@ -4,8 +4,10 @@
 #include "Drill.h"
 
 #include "Board.h"
+#include "Names.h"
 #include "Random.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -13,6 +15,33 @@ namespace drill {
 namespace {
 
 constexpr std::size_t FirstBinaryRow = 6;
+
+constexpr bool EveryRowExpands()
+{
+    for (const Row &row : Rows) {
+        if (!ExpansionOf(row.base) || (!row.answer.empty() && !ExpansionOf(row.answerBase)))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryRowExpands(), "every row's bases are 2, 8, 10 or 16");
+
+constexpr bool EachControlOnce()
+{
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (Controls[i].empty() || Controls[i] == Controls[j])
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(EachControlOnce(), "no control serves twice");
+
+std::string Shown(std::string_view text)
+{
+    return std::string(ShownPart(text));
+}
 
 std::optional<std::int32_t> ParseLevel(std::string_view text)
 {
@@ -31,10 +60,27 @@ Drill::Drill(Board &board, RandomSource &random)
 {
 }
 
+const Row *RowOfButton(std::string_view button)
+{
+    const auto found = std::find_if(Rows.begin(), Rows.end(), [&](const Row &row) {
+        return !button.empty() && row.button == button;
+    });
+    return found == Rows.end() ? nullptr : &*found;
+}
+
 void Drill::FormCreate()
 {
     random.Seed();
     digitCount = 5;
+    // The names and tooltips follow the texts the layout starts with, as
+    // every later write keeps them.
+    for (const std::string_view label : {ExerciseBitsLabel, AnswerBitsLabel})
+        board.SetToolTip(label, Shown(board.ReadText(label)));
+    board.SetAccessibleName(LevelLabel, LevelName(ShownPart(board.ReadText(LevelLabel))));
+    for (const Row &row : Rows) {
+        if (!row.button.empty())
+            ShowMark(row, board.ReadText(row.button));
+    }
     Deal();
 }
 
@@ -58,30 +104,64 @@ void Drill::DealRows(std::span<const Row> rows, std::int64_t passes)
             texts[i].push_back(Digits[static_cast<std::size_t>(random.Draw(rows[i].base))]);
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
-        board.ReplaceText(rows[i].exercise, std::move(texts[i]));
+        ShowExercise(rows[i], std::move(texts[i]));
+}
+
+// An exercise is its label's tooltip and describes its row's answer box.
+void Drill::ShowExercise(const Row &row, std::string text)
+{
+    std::string shown = Shown(text);
+    board.ReplaceText(row.exercise, std::move(text));
+    if (!row.answer.empty())
+        board.SetDescription(row.answer, shown);
+    board.SetToolTip(row.exercise, std::move(shown));
+}
+
+void Drill::ShowBits(std::string_view label, std::string bits)
+{
+    std::string shown = Shown(bits);
+    board.ReplaceText(label, std::move(bits));
+    board.SetToolTip(label, std::move(shown));
+}
+
+// A mark names its button and its row's answer box, after the row's caption.
+void Drill::ShowMark(const Row &row, std::string_view mark)
+{
+    board.SetAccessibleName(row.button, ButtonName(row.caption, mark));
+    board.SetAccessibleName(row.answer, AnswerBoxName(row.caption, mark));
+}
+
+void Drill::ShowLevel(std::string level)
+{
+    board.SetAccessibleName(LevelLabel, LevelName(ShownPart(level)));
+    board.ReplaceText(LevelLabel, std::move(level));
+}
+
+void Drill::Click(std::string_view button)
+{
+    if (button == NextButton)
+        Button9Click();
+    else if (const Row *row = RowOfButton(button))
+        Check(*row);
 }
 
 void Drill::Check(const Row &row)
 {
-    std::string exerciseBits = row.exerciseBits(board.ReadText(row.exercise));
-    std::string answerBits = row.answerBits(board.ReadText(row.answer));
+    std::string exerciseBits = ExpansionOf(row.base)(board.ReadText(row.exercise));
+    std::string answerBits = ExpansionOf(row.answerBase)(board.ReadText(row.answer));
     // The board gives back exactly what it was given, so the texts can be
     // compared here instead of being read back from the result labels.
     const bool agreed = exerciseBits == answerBits;
-    board.ReplaceText(ExerciseBitsLabel, std::move(exerciseBits));
-    board.ReplaceText(AnswerBitsLabel, std::move(answerBits));
-    if (agreed)
+    ShowBits(ExerciseBitsLabel, std::move(exerciseBits));
+    ShowBits(AnswerBitsLabel, std::move(answerBits));
+    if (agreed) {
         board.ReplaceText(row.button, std::string(MarkOk));
+        ShowMark(row, MarkOk);
+    }
+    // Where the focus is, a screen reader speaks only what changes there:
+    // not the mark of a button it is not on, nor a name that stays as it was.
+    board.Announce(ButtonName(row.caption, board.ReadText(row.button)));
 }
-
-void Drill::Button1Click() { Check(Rows[0]); }
-void Drill::Button2Click() { Check(Rows[1]); }
-void Drill::Button3Click() { Check(Rows[2]); }
-void Drill::Button4Click() { Check(Rows[3]); }
-void Drill::Button5Click() { Check(Rows[5]); }
-void Drill::Button6Click() { Check(Rows[4]); }
-void Drill::Button7Click() { Check(Rows[6]); }
-void Drill::Button8Click() { Check(Rows[7]); }
 
 void Drill::Button9Click()
 {
@@ -95,11 +175,14 @@ void Drill::Button9Click()
     if (!level || *level >= MaxLevel)
         return;
     const std::int32_t next = *level + 1;
-    board.ReplaceText(LevelLabel, std::to_string(next));
-    for (const std::string_view button : MarkButtons)
+    ShowLevel(std::to_string(next));
+    for (const std::string_view button : MarkButtons) {
         board.ReplaceText(button, std::string(MarkNone));
+        ShowMark(*RowOfButton(button), MarkNone);
+    }
     digitCount = 5 * next;
     Deal();
+    board.Announce(LevelName(board.ReadText(LevelLabel)));
 }
 
 std::int32_t Drill::DigitCount() const

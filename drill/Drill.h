@@ -5,7 +5,9 @@
 
 #include "Bits.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,8 +29,8 @@ inline constexpr std::string_view AnswerBitsLabel = "Label20";
 inline constexpr std::string_view LevelLabel = "Label21";
 inline constexpr std::string_view NextButton = "Button9";
 inline constexpr std::string_view NextCaption = "Далее";
-
-using Expansion = std::string (*)(std::string_view);
+// Scratch boxes: the drill never reads or writes them.
+inline constexpr std::array<std::string_view, 4> Memos{"Memo1", "Memo2", "Memo3", "Memo4"};
 
 struct Row
 {
@@ -38,33 +40,82 @@ struct Row
     int base;
     // 1 for rows 1 to 6, 3 for the binary rows.
     int lengthFactor;
-    Expansion exerciseBits;
     std::string_view answer;
-    Expansion answerBits;
+    int answerBase;
+    // Checks the row when clicked; it reads "OK" once the row is answered right.
     std::string_view button;
 };
 
 // Top to bottom. Rows 5 and 6 take their buttons crosswise; row 9 has an
 // exercise only.
 inline constexpr std::array<Row, 9> Rows{{
-    {"Label1", "16 - > 8", "Label5", 16, 1, HexToBits, "Edit1", OctToBits, "Button1"},
-    {"Label4", "16 - > 10", "Label6", 16, 1, HexToBits, "Edit2", DecToBits, "Button2"},
-    {"Label3", "8 - > 10", "Label7", 8, 1, OctToBits, "Edit3", DecToBits, "Button3"},
-    {"Label2", "8 - > 16", "Label8", 8, 1, OctToBits, "Edit4", HexToBits, "Button4"},
-    {"Label9", "10 - > 16", "Label11", 10, 1, DecToBits, "Edit7", HexToBits, "Button6"},
-    {"Label10", "10 - > 8", "Label12", 10, 1, DecToBits, "Edit8", OctToBits, "Button5"},
-    {"Label15", "2 - > 16", "Label13", 2, 3, BinToBits, "Edit5", HexToBits, "Button7"},
-    {"Label16", "2 - > 10", "Label14", 2, 3, BinToBits, "Edit6", DecToBits, "Button8"},
-    {"Label17", "2 - > 8", "Label18", 2, 3, BinToBits, {}, nullptr, {}},
+    {"Label1", "16 - > 8", "Label5", 16, 1, "Edit1", 8, "Button1"},
+    {"Label4", "16 - > 10", "Label6", 16, 1, "Edit2", 10, "Button2"},
+    {"Label3", "8 - > 10", "Label7", 8, 1, "Edit3", 10, "Button3"},
+    {"Label2", "8 - > 16", "Label8", 8, 1, "Edit4", 16, "Button4"},
+    {"Label9", "10 - > 16", "Label11", 10, 1, "Edit7", 16, "Button6"},
+    {"Label10", "10 - > 8", "Label12", 10, 1, "Edit8", 8, "Button5"},
+    {"Label15", "2 - > 16", "Label13", 2, 3, "Edit5", 16, "Button7"},
+    {"Label16", "2 - > 10", "Label14", 2, 3, "Edit6", 10, "Button8"},
+    {"Label17", "2 - > 8", "Label18", 2, 3, {}, 0, {}},
 }};
 
-// The marks in the order the advance reads and clears them.
-inline constexpr std::array<std::string_view, 8> MarkButtons{
-    "Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"};
+namespace detail {
+
+constexpr std::size_t CheckedRowCount()
+{
+    std::size_t count = 0;
+    for (const Row &row : Rows)
+        count += row.button.empty() ? 0 : 1;
+    return count;
+}
+
+} // namespace detail
+
+// The row buttons by their numbers, Button1 first: the order in which an
+// advance reads and clears their marks.
+inline constexpr std::array<std::string_view, detail::CheckedRowCount()> MarkButtons = [] {
+    std::array<std::string_view, detail::CheckedRowCount()> buttons{};
+    std::size_t next = 0;
+    for (const Row &row : Rows) {
+        if (!row.button.empty())
+            buttons[next++] = row.button;
+    }
+    std::sort(buttons.begin(), buttons.end(), [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return buttons;
+}();
+
+// Every control of the board, each once: what a window must have.
+inline constexpr std::array<std::string_view, 2 * Rows.size() + 2 * MarkButtons.size() + 4 + Memos.size()>
+    Controls = [] {
+        std::array<std::string_view, 2 * Rows.size() + 2 * MarkButtons.size() + 4 + Memos.size()> names{};
+        std::size_t next = 0;
+        for (const Row &row : Rows) {
+            for (const std::string_view name : {row.captionLabel, row.exercise, row.answer, row.button}) {
+                if (!name.empty())
+                    names[next++] = name;
+            }
+        }
+        for (const std::string_view name : {ExerciseBitsLabel, AnswerBitsLabel, LevelLabel, NextButton})
+            names[next++] = name;
+        for (const std::string_view memo : Memos)
+            names[next++] = memo;
+        return names;
+    }();
+
+// The row whose button this is, or none.
+const Row *RowOfButton(std::string_view button);
 
 // Beyond this level five times the next level no longer fits DigitCount.
 inline constexpr std::int32_t MaxLevel = INT32_MAX / 5;
 
+// The drill's handlers, run on the board it is given. FormCreate deals the
+// first level; a click on a row's button checks that row (Button1Click,
+// Button2Click, ... in the row table's order of buttons), and on Button9,
+// Button9Click advances. After a check or an advance the board announces its
+// result, wherever the learner's focus is.
 class Drill
 {
 public:
@@ -72,15 +123,7 @@ public:
 
     void FormCreate();
     void Deal();
-
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
+    void Click(std::string_view button);
     void Button9Click();
 
     std::int32_t DigitCount() const;
@@ -88,6 +131,10 @@ public:
 private:
     void Check(const Row &row);
     void DealRows(std::span<const Row> rows, std::int64_t passes);
+    void ShowExercise(const Row &row, std::string text);
+    void ShowBits(std::string_view label, std::string bits);
+    void ShowMark(const Row &row, std::string_view mark);
+    void ShowLevel(std::string level);
 
     Board &board;
     RandomSource &random;

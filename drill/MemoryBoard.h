@@ -8,10 +8,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drill {
 
-// A board without a window, holding the texts the window starts with.
+// A board without a window, holding the texts the window starts with, and
+// keeping what a screen reader and a pointer would be given.
 class MemoryBoard final : public Board
 {
 public:
@@ -19,9 +21,28 @@ public:
 
     std::string ReadText(std::string_view control) const override;
     void ReplaceText(std::string_view control, std::string text) override;
+    void SetAccessibleName(std::string_view control, std::string name) override;
+    void SetDescription(std::string_view control, std::string description) override;
+    void SetToolTip(std::string_view control, std::string toolTip) override;
+    void Announce(std::string text) override;
+
+    std::string AccessibleName(std::string_view control) const;
+    std::string Description(std::string_view control) const;
+    std::string ToolTip(std::string_view control) const;
+    // Everything announced, oldest first.
+    const std::vector<std::string> &Announcements() const;
 
 private:
-    std::map<std::string, std::string, std::less<>> texts;
+    using Texts = std::map<std::string, std::string, std::less<>>;
+
+    static std::string Find(const Texts &texts, std::string_view control);
+    static void Put(Texts &texts, std::string_view control, std::string text);
+
+    Texts texts;
+    Texts names;
+    Texts descriptions;
+    Texts toolTips;
+    std::vector<std::string> announcements;
 };
 
 } // namespace drill

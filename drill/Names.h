@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,6 +12,15 @@ namespace drill {
 
 // What every window of the drill shows of its texts and calls its controls,
 // so that a learner sees and hears the same wherever the drill runs.
+
+// The layout was drawn in "MS Sans Serif", which few systems have in a form
+// that scales and holds Cyrillic, at these sizes in pixels: every control's
+// text, and the level's large digits.
+inline constexpr int LayoutPixelSize = 11;
+inline constexpr int LevelPixelSize = 32;
+// Where it is missing, fonts with the metrics of Arial stand for it, close to
+// its own; a platform adds a last resort of its own.
+inline constexpr std::array<std::string_view, 3> StandInFonts{"Liberation Sans", "Arial", "Helvetica"};
 
 // A label grows to the right with its text, so past a few thousand
 // characters the rest lies beyond any screen's edge; laying it out would only

@@ -15,46 +15,20 @@
 #include "MemoryBoard.h"
 #include "Oracle.h"
 #include "Random.h"
+#include "Rows.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace {
-
-struct CheckedRow
-{
-    int from;
-    int to;
-    void (drill::Drill::*click)();
-};
-
-// The eight rows with a button, top to bottom; rows 5 and 6 take their
-// buttons crosswise.
-constexpr std::array<CheckedRow, 8> CheckedRows{{
-    {16, 8, &drill::Drill::Button1Click},
-    {16, 10, &drill::Drill::Button2Click},
-    {8, 10, &drill::Drill::Button3Click},
-    {8, 16, &drill::Drill::Button4Click},
-    {10, 16, &drill::Drill::Button6Click},
-    {10, 8, &drill::Drill::Button5Click},
-    {2, 16, &drill::Drill::Button7Click},
-    {2, 10, &drill::Drill::Button8Click},
-}};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < 2)
         return 0;
-    const std::size_t index = data[0] % CheckedRows.size();
+    const oracle::Row &row = oracle::CheckedRows[data[0] % oracle::CheckedRows.size()];
     const bool marked = (data[0] & 8) != 0;
-    const CheckedRow &checked = CheckedRows[index];
-    const drill::Row &row = drill::Rows[index];
 
     const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
     const std::size_t newline = rest.find('\n');
@@ -63,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Exercises are dealt in lower case.
         const int value = c >= 'A' && c <= 'Z' ? 99 : oracle::DigitValue(c);
         exercise.push_back(drill::Digits[static_cast<std::size_t>(
-            value < checked.from ? value : static_cast<unsigned char>(c) % checked.from)]);
+            value < row.from ? value : static_cast<unsigned char>(c) % row.from)]);
     }
     if (exercise.empty())
         return 0;
@@ -77,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (marked)
         board.ReplaceText(row.button, "OK");
 
-    (session.*checked.click)();
+    session.Click(row.button);
 
-    const std::optional<oracle::Number> given = oracle::Read(answer, checked.to);
-    const bool right = given && *given == *oracle::Read(exercise, checked.from);
+    const std::optional<oracle::Number> given = oracle::Read(answer, row.to);
+    const bool right = given && *given == *oracle::Read(exercise, row.from);
     if (board.ReadText(row.button) != ((marked || right) ? "OK" : "None"))
         std::abort();
     if (board.ReadText(row.exercise) != exercise || board.ReadText(row.answer) != answer)

@@ -3,7 +3,9 @@
 
 #include "Drill.h"
 #include "MemoryBoard.h"
+#include "Names.h"
 #include "Random.h"
+#include "Rows.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,13 +72,51 @@ ScriptedRandom ZeroRandom()
     return ScriptedRandom([](int, int) { return 0; });
 }
 
-const std::vector<std::string> ExerciseLabels{"Label5", "Label6", "Label7", "Label8", "Label11",
-                                              "Label12", "Label13", "Label14", "Label18"};
+const oracle::Row &RowOfButton(std::string_view button)
+{
+    return *std::find_if(oracle::Rows.begin(), oracle::Rows.end(),
+                         [&](const oracle::Row &row) { return row.button == button; });
+}
 
 void SetAllMarks(drill::Board &board, std::string_view mark)
 {
     for (const std::string_view button : drill::MarkButtons)
         board.ReplaceText(button, std::string(mark));
+}
+
+TEST(RowsTest, drillDealsTheRowsTheLearnerMeets)
+{
+    ASSERT_EQ(drill::Rows.size(), oracle::Rows.size());
+    for (std::size_t i = 0; i < oracle::Rows.size(); ++i) {
+        const drill::Row &row = drill::Rows[i];
+        const oracle::Row &expected = oracle::Rows[i];
+        SCOPED_TRACE(expected.caption);
+        EXPECT_EQ(row.caption, expected.caption);
+        EXPECT_EQ(row.captionLabel, expected.captionLabel);
+        EXPECT_EQ(row.exercise, expected.exercise);
+        EXPECT_EQ(row.base, expected.from);
+        EXPECT_EQ(row.lengthFactor, expected.length);
+        EXPECT_EQ(row.answer, expected.answer);
+        EXPECT_EQ(row.button, expected.button);
+        if (!expected.answer.empty()) {
+            EXPECT_EQ(row.answerBase, expected.to);
+        }
+    }
+}
+
+TEST(RowsTest, everyControlOfTheLayoutIsNamedOnce)
+{
+    const std::vector<std::string> layout = AllControls();
+    const std::set<std::string> named(drill::Controls.begin(), drill::Controls.end());
+    EXPECT_EQ(named, std::set<std::string>(layout.begin(), layout.end()));
+    EXPECT_EQ(drill::Controls.size(), layout.size());
+}
+
+TEST(RowsTest, advanceReadsTheMarksInTheirButtonsOrder)
+{
+    const std::vector<std::string_view> marks(drill::MarkButtons.begin(), drill::MarkButtons.end());
+    EXPECT_EQ(marks, (std::vector<std::string_view>{"Button1", "Button2", "Button3", "Button4", "Button5",
+                                                    "Button6", "Button7", "Button8"}));
 }
 
 TEST(BoardTest, startsWithLayoutTexts)
@@ -194,15 +235,15 @@ TEST(DealTest, changesOnlyTheExerciseLabels)
     board.ReplaceText("Label19", "101");
     auto expected = Snapshot(board);
     drill.FormCreate();
-    for (const std::string &label : ExerciseLabels)
-        expected[label] = board.ReadText(label);
+    for (const oracle::Row &row : oracle::Rows)
+        expected[std::string(row.exercise)] = board.ReadText(row.exercise);
     EXPECT_EQ(Snapshot(board), expected);
 }
 
 struct CheckCase
 {
     const char *name;
-    void (Drill::*click)();
+    std::string_view button;
     std::string exercise;
     std::string answer;
     std::string exerciseBits;
@@ -220,24 +261,10 @@ class CheckTest : public testing::TestWithParam<CheckCase>
 {
 };
 
-const drill::Row &RowOfClick(void (Drill::*click)())
-{
-    // Each button's check reads the row that owns the button.
-    static const std::vector<std::pair<void (Drill::*)(), std::string_view>> buttons{
-        {&Drill::Button1Click, "Button1"}, {&Drill::Button2Click, "Button2"},
-        {&Drill::Button3Click, "Button3"}, {&Drill::Button4Click, "Button4"},
-        {&Drill::Button5Click, "Button5"}, {&Drill::Button6Click, "Button6"},
-        {&Drill::Button7Click, "Button7"}, {&Drill::Button8Click, "Button8"}};
-    const std::string_view button =
-        std::find_if(buttons.begin(), buttons.end(), [&](const auto &b) { return b.first == click; })->second;
-    return *std::find_if(drill::Rows.begin(), drill::Rows.end(),
-                         [&](const drill::Row &row) { return row.button == button; });
-}
-
 TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
 {
     const CheckCase &check = GetParam();
-    const drill::Row &row = RowOfClick(check.click);
+    const oracle::Row &row = RowOfButton(check.button);
     MemoryBoard board;
     ScriptedRandom random = ZeroRandom();
     Drill drill(board, random);
@@ -250,12 +277,12 @@ TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
     if (check.agreed)
         expected[std::string(row.button)] = "OK";
 
-    (drill.*check.click)();
+    drill.Click(check.button);
 
     EXPECT_EQ(Snapshot(board), expected);
 }
 
-#define ROW(n) &Drill::Button##n##Click
+#define ROW(n) "Button" #n
 
 INSTANTIATE_TEST_SUITE_P(Rows, CheckTest, testing::Values(
     CheckCase{"row1Right", ROW(1), "0001f", "37", "11111", "11111", true},
@@ -305,9 +332,9 @@ TEST(CheckTest, wrongAnswerKeepsMark)
     drill.FormCreate();
     board.ReplaceText("Label5", "0001f");
     board.ReplaceText("Edit1", "37");
-    drill.Button1Click();
+    drill.Click("Button1");
     board.ReplaceText("Edit1", "7");
-    drill.Button1Click();
+    drill.Click("Button1");
     EXPECT_EQ(board.ReadText("Button1"), "OK");
     EXPECT_EQ(board.ReadText("Label19"), "11111");
     EXPECT_EQ(board.ReadText("Label20"), "111");
@@ -397,6 +424,104 @@ TEST(AdvanceTest, levelCountsUpOneAtATime)
         EXPECT_EQ(drill.DigitCount(), 5 * level);
         EXPECT_EQ(board.ReadText("Label18"), std::string(15u * level, '0'));
     }
+}
+
+TEST(ClickTest, onlyButtonsOfTheBoardDoAnything)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    SetAllMarks(board, "OK");
+    const auto before = Snapshot(board);
+    for (const char *control : {"", "Edit1", "Label5", "Memo1", "Button10", "button1", "Button1 "})
+        drill.Click(control);
+    EXPECT_EQ(Snapshot(board), before);
+    EXPECT_TRUE(board.Announcements().empty());
+    drill.Click("Button9");
+    EXPECT_EQ(board.ReadText("Label21"), "2");
+}
+
+// What a screen reader hears of each row: the box is named by its row and
+// mark and described by its exercise, the button named by its row and mark;
+// exercises and bit strings are their labels' tooltips.
+void ExpectRowsHeardAs(const MemoryBoard &board, std::string_view mark)
+{
+    for (const oracle::Row &row : oracle::CheckedRows) {
+        SCOPED_TRACE(row.caption);
+        const std::string caption(row.caption);
+        EXPECT_EQ(board.AccessibleName(row.answer), caption + ", " + std::string(mark));
+        EXPECT_EQ(board.AccessibleName(row.button), caption + ": " + std::string(mark));
+        EXPECT_EQ(board.Description(row.answer), board.ReadText(row.exercise));
+    }
+    for (const oracle::Row &row : oracle::Rows)
+        EXPECT_EQ(board.ToolTip(row.exercise), board.ReadText(row.exercise)) << row.exercise;
+}
+
+TEST(HeardTest, rowsLevelAndResultsAreNamedFromTheStart)
+{
+    MemoryBoard board;
+    drill::EngineRandom random(3);
+    Drill drill(board, random);
+    drill.FormCreate();
+    ExpectRowsHeardAs(board, "None");
+    EXPECT_EQ(board.AccessibleName("Label21"), "Уровень 1");
+    EXPECT_EQ(board.ToolTip("Label19"), "Label19");
+    EXPECT_EQ(board.ToolTip("Label20"), "Label20");
+    EXPECT_TRUE(board.Announcements().empty());
+}
+
+TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    board.ReplaceText("Edit2", "1");
+    drill.Click("Button2");
+    drill.Click("Button2");
+    board.ReplaceText("Edit8", "0");
+    drill.Click("Button5");
+    drill.Click("Button9");
+    EXPECT_EQ(board.Announcements(),
+              (std::vector<std::string>{"16 - > 10: None", "16 - > 10: None", "10 - > 8: OK"}));
+    EXPECT_EQ(board.AccessibleName("Edit8"), "10 - > 8, OK");
+    EXPECT_EQ(board.AccessibleName("Button5"), "10 - > 8: OK");
+    EXPECT_EQ(board.ToolTip("Label19"), "0");
+    EXPECT_EQ(board.ToolTip("Label20"), "0");
+
+    SetAllMarks(board, "OK");
+    drill.Click("Button9");
+    EXPECT_EQ(board.Announcements().back(), "Уровень 2");
+    EXPECT_EQ(board.AccessibleName("Label21"), "Уровень 2");
+    ExpectRowsHeardAs(board, "None");
+}
+
+// A label shows and names no more than a screen can hold.
+TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
+{
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    drill.FormCreate();
+    const std::string exercise = std::string(drill::ShownBytes + 5, '0') + "1";
+    board.ReplaceText("Label5", exercise);
+    board.ReplaceText("Edit1", "1");
+    drill.Click("Button1");
+    EXPECT_EQ(board.ToolTip("Label19"), "1");
+    board.ReplaceText("Label19", "");
+    board.ReplaceText("Edit6", std::string(drill::ShownBytes, '1') + "я");
+    drill.Click("Button8");
+    EXPECT_EQ(board.ReadText("Label20"), std::string(drill::ShownBytes, '1') + "я");
+    EXPECT_EQ(board.ToolTip("Label20"), std::string(drill::ShownBytes, '1'));
+
+    for (int level = 1; level < 560; ++level) {
+        SetAllMarks(board, "OK");
+        drill.Click("Button9");
+    }
+    EXPECT_EQ(board.ReadText("Label18").size(), 15u * 560);
+    EXPECT_EQ(board.ToolTip("Label18"), std::string(drill::ShownBytes, '0'));
+    EXPECT_EQ(board.Description("Edit6"), std::string(drill::ShownBytes, '0'));
 }
 
 } // namespace

@@ -6,7 +6,8 @@ version 2 (built from a changed source) is put in its place, and the visits
 after it are watched. What version runs is told by the scripts themselves
 and by the bytes the page gets.
 
-Usage: web_update_test.py ENGINE SITE_DIR SOURCE_DIR -- GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE
+Usage: web_update_test.py ENGINE SITE_DIR SOURCE_DIR -- FACTS.json GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt
+    SOURCE_ARCHIVE
 (the make_site.py arguments after SOURCE_DIR, of the site's own build)
 """
 
@@ -21,7 +22,7 @@ import unittest
 
 ENGINE = sys.argv[1]
 SITE, SOURCE = (os.path.abspath(path) for path in sys.argv[2:4])
-GLUE, WASM, GMP_PREFIX, SOURCES, ARCHIVE = sys.argv[5:10]
+FACTS, GLUE, WASM, GMP_PREFIX, SOURCES, ARCHIVE = sys.argv[5:11]
 sys.path.insert(0, os.path.join(SOURCE, "web"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
@@ -50,8 +51,8 @@ def build_version_2(work):
     with open(WASM, "rb") as original, open(wasm, "wb") as changed:
         changed.write(original.read() + MARK_WASM)
     site = os.path.join(work, "site-2")
-    subprocess.run([sys.executable, os.path.join(source, "web", "make_site.py"), source, glue, wasm, GMP_PREFIX,
-                    SOURCES, ARCHIVE, site], check=True)
+    subprocess.run([sys.executable, os.path.join(source, "web", "make_site.py"), source, FACTS, glue, wasm,
+                    GMP_PREFIX, SOURCES, ARCHIVE, site], check=True)
     return site
 
 

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: The number-systems authors
 // SPDX-License-Identifier: MIT
 
+#include "LayoutFont.h"
 #include "Oracle.h"
+#include "Rows.h"
 #include "Unit1.h"
 
 #include <QAbstractButton>
@@ -10,6 +12,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -18,99 +21,82 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QXmlStreamReader>
 
-#include <array>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 struct Placement
 {
-    const char *name;
-    const char *className;
-    int left;
-    int top;
-    int width;
-    int height;
+    QString name;
+    QString className;
+    QRect geometry;
 };
 
-// In creation order: later controls lie above earlier ones.
-constexpr std::array<Placement, 42> Layout{{
-    {"Label1", "QLabel", 24, 16, 36, 13},
-    {"Label2", "QLabel", 24, 136, 36, 13},
-    {"Label3", "QLabel", 24, 96, 36, 13},
-    {"Label4", "QLabel", 24, 56, 42, 13},
-    {"Label5", "QLabel", 80, 16, 32, 13},
-    {"Label6", "QLabel", 80, 56, 32, 13},
-    {"Label7", "QLabel", 80, 96, 32, 13},
-    {"Label8", "QLabel", 80, 136, 32, 13},
-    {"Label9", "QLabel", 24, 176, 42, 13},
-    {"Label10", "QLabel", 24, 216, 36, 13},
-    {"Label11", "QLabel", 80, 176, 32, 13},
-    {"Label12", "QLabel", 80, 216, 32, 13},
-    {"Label13", "QLabel", 56, 256, 32, 13},
-    {"Label14", "QLabel", 56, 304, 32, 13},
-    {"Label15", "QLabel", 8, 256, 36, 13},
-    {"Label16", "QLabel", 8, 304, 36, 13},
-    {"Label17", "QLabel", 8, 352, 30, 13},
-    {"Label18", "QLabel", 56, 352, 32, 13},
-    {"Label19", "QLabel", 584, 400, 38, 13},
-    {"Label20", "QLabel", 584, 424, 38, 13},
-    {"Label21", "QLabel", 624, 368, 16, 37},
-    {"Edit1", "QLineEdit", 264, 14, 337, 21},
-    {"Edit2", "QLineEdit", 264, 54, 337, 21},
-    {"Edit3", "QLineEdit", 264, 94, 337, 21},
-    {"Edit4", "QLineEdit", 264, 134, 337, 21},
-    {"Button1", "QPushButton", 608, 12, 75, 25},
-    {"Button2", "QPushButton", 608, 52, 75, 25},
-    {"Button3", "QPushButton", 608, 92, 75, 25},
-    {"Button4", "QPushButton", 608, 132, 75, 25},
-    {"Button5", "QPushButton", 608, 212, 75, 25},
-    {"Button6", "QPushButton", 608, 172, 75, 25},
-    {"Edit5", "QLineEdit", 8, 278, 593, 21},
-    {"Button7", "QPushButton", 608, 276, 75, 25},
-    {"Button8", "QPushButton", 609, 324, 75, 25},
-    {"Edit6", "QLineEdit", 8, 326, 593, 21},
-    {"Edit7", "QLineEdit", 264, 174, 337, 21},
-    {"Edit8", "QLineEdit", 264, 214, 337, 21},
-    {"Memo1", "QPlainTextEdit", 40, 368, 185, 89},
-    {"Memo2", "QPlainTextEdit", 232, 376, 57, 89},
-    {"Memo3", "QPlainTextEdit", 336, 376, 185, 89},
-    {"Memo4", "QPlainTextEdit", 528, 376, 57, 89},
-    {"Button9", "QPushButton", 600, 448, 75, 25},
-}};
-
-struct RowOfWindow
+// The window's controls as Unit1.ui places them, in creation order: later
+// controls lie above earlier ones.
+std::vector<Placement> ReadLayout()
 {
-    const char *caption;
-    const char *exercise;
-    int from;
-    const char *answer;
-    int to;
-    const char *button;
-};
+    QFile file(QStringLiteral(":/Unit1.ui"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Unit1.ui is not among the test's resources");
+    QXmlStreamReader xml(&file);
+    std::vector<Placement> layout;
+    const auto widgets = [&xml](auto &&each) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("widget"))
+                each();
+            else
+                xml.skipCurrentElement();
+        }
+    };
+    xml.readNextStartElement();
+    widgets([&] {
+        widgets([&] {
+            Placement placement{xml.attributes().value(QLatin1String("name")).toString(),
+                                xml.attributes().value(QLatin1String("class")).toString(), {}};
+            while (xml.readNextStartElement()) {
+                if (xml.name() != QLatin1String("property")
+                    || xml.attributes().value(QLatin1String("name")) != QLatin1String("geometry")) {
+                    xml.skipCurrentElement();
+                    continue;
+                }
+                xml.readNextStartElement();
+                std::map<QString, int> rect;
+                while (xml.readNextStartElement())
+                    rect[xml.name().toString()] = xml.readElementText().toInt();
+                xml.skipCurrentElement();
+                placement.geometry = QRect(rect["x"], rect["y"], rect["width"], rect["height"]);
+            }
+            layout.push_back(placement);
+        });
+    });
+    if (xml.hasError() || layout.empty())
+        qFatal("Unit1.ui: %s", qPrintable(xml.errorString()));
+    return layout;
+}
 
-constexpr std::array<RowOfWindow, 8> CheckedRows{{
-    {"16 - > 8", "Label5", 16, "Edit1", 8, "Button1"},
-    {"16 - > 10", "Label6", 16, "Edit2", 10, "Button2"},
-    {"8 - > 10", "Label7", 8, "Edit3", 10, "Button3"},
-    {"8 - > 16", "Label8", 8, "Edit4", 16, "Button4"},
-    {"10 - > 16", "Label11", 10, "Edit7", 16, "Button6"},
-    {"10 - > 8", "Label12", 10, "Edit8", 8, "Button5"},
-    {"2 - > 16", "Label13", 2, "Edit5", 16, "Button7"},
-    {"2 - > 10", "Label14", 2, "Edit6", 10, "Button8"},
-}};
+const std::vector<Placement> &Layout()
+{
+    static const std::vector<Placement> layout = ReadLayout();
+    return layout;
+}
+
+using RowOfWindow = oracle::Row;
+constexpr auto CheckedRows = oracle::CheckedRows;
 
 enum class Answer { Right, Wrong, Empty };
-
-// What each platform shows for the layout's "MS Sans Serif".
-#ifdef Q_OS_WIN
-const QStringList LayoutFontStandIns{"Microsoft Sans Serif", "Tahoma"};
-#else
-const QStringList LayoutFontStandIns{"Liberation Sans", "DejaVu Sans"};
-#endif
 
 } // namespace
 
@@ -155,11 +141,11 @@ private slots:
 
 private:
     template<class T = QWidget>
-    T *control(const char *name) const
+    T *control(std::string_view name) const
     {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        T *found = form->findChild<T *>(ToQString(name));
         if (!found)
-            qFatal("no control %s", name);
+            qFatal("no control %s", qPrintable(ToQString(name)));
         return found;
     }
     std::map<std::string, std::string> snapshot() const;
@@ -187,8 +173,8 @@ void WindowTest::cleanup()
 std::map<std::string, std::string> WindowTest::snapshot() const
 {
     std::map<std::string, std::string> texts;
-    for (const Placement &placement : Layout)
-        texts[placement.name] = form->ReadText(placement.name);
+    for (const Placement &placement : Layout())
+        texts[placement.name.toStdString()] = form->ReadText(placement.name.toStdString());
     return texts;
 }
 
@@ -221,59 +207,53 @@ void WindowTest::startsWithDealtExercisesAndLayoutTexts()
     QCOMPARE(form->windowTitle(), QStringLiteral("Системы счисления"));
     QCOMPARE(form->frameGeometry(), QRect(190, 105, 700, 517));
     const QFontInfo font(form->font());
-    QVERIFY2(LayoutFontStandIns.contains(font.family()), qPrintable(font.family()));
+    QVERIFY2(LayoutFamilies().contains(font.family()), qPrintable(font.family()));
     QVERIFY(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Cyrillic));
     QCOMPARE(form->font().pixelSize(), 11);
     QCOMPARE(control("Label21")->font().pixelSize(), 32);
 
-    const std::map<QString, QString> captions{
-        {"Label1", "16 - > 8"}, {"Label4", "16 - > 10"}, {"Label3", "8 - > 10"}, {"Label2", "8 - > 16"},
-        {"Label9", "10 - > 16"}, {"Label10", "10 - > 8"}, {"Label15", "2 - > 16"}, {"Label16", "2 - > 10"},
-        {"Label17", "2 - > 8"}, {"Label19", "Label19"}, {"Label20", "Label20"}, {"Label21", "1"}};
-    for (const auto &[name, text] : captions)
-        QCOMPARE(form->findChild<QLabel *>(name)->text(), text);
-    for (const char *button : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"})
-        QCOMPARE(control<QPushButton>(button)->text(), QStringLiteral("None"));
+    for (const oracle::Row &row : oracle::Rows)
+        QCOMPARE(control<QLabel>(row.captionLabel)->text(), ToQString(row.caption));
+    for (const auto &[name, text] : {std::pair{"Label19", "Label19"}, {"Label20", "Label20"}, {"Label21", "1"}})
+        QCOMPARE(control<QLabel>(name)->text(), QString::fromUtf8(text));
+    for (const RowOfWindow &row : CheckedRows)
+        QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("None"));
     QCOMPARE(control<QPushButton>("Button9")->text(), QStringLiteral("Далее"));
     for (QLineEdit *box : form->findChildren<QLineEdit *>())
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
     for (QPlainTextEdit *memo : form->findChildren<QPlainTextEdit *>())
         QVERIFY2(memo->toPlainText().isEmpty(), qPrintable(memo->objectName()));
 
-    const std::map<QString, std::pair<QString, int>> exercises{
-        {"Label5", {"0123456789abcdef", 5}}, {"Label6", {"0123456789abcdef", 5}},
-        {"Label7", {"01234567", 5}}, {"Label8", {"01234567", 5}},
-        {"Label11", {"0123456789", 5}}, {"Label12", {"0123456789", 5}},
-        {"Label13", {"01", 15}}, {"Label14", {"01", 15}}, {"Label18", {"01", 15}}};
-    for (const auto &[name, digits] : exercises) {
-        const QString text = form->findChild<QLabel *>(name)->text();
-        QCOMPARE(text.size(), digits.second);
+    for (const oracle::Row &row : oracle::Rows) {
+        const QString text = control<QLabel>(row.exercise)->text();
+        QCOMPARE(text.size(), 5 * row.length);
+        const QString digits = QStringLiteral("0123456789abcdef").left(row.from);
         for (const QChar c : text)
-            QVERIFY2(digits.first.contains(c), qPrintable(name + ": " + text));
+            QVERIFY2(digits.contains(c), qPrintable(ToQString(row.exercise) + ": " + text));
     }
 }
 
 void WindowTest::placesEveryControl_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < static_cast<int>(Layout.size()); ++i)
-        QTest::newRow(Layout[i].name) << i;
+    for (int i = 0; i < static_cast<int>(Layout().size()); ++i)
+        QTest::newRow(qPrintable(Layout()[i].name)) << i;
 }
 
 void WindowTest::placesEveryControl()
 {
     QFETCH(int, index);
-    const Placement &placement = Layout[index];
-    QWidget *widget = control(placement.name);
-    QCOMPARE(widget->metaObject()->className(), placement.className);
-    QCOMPARE(widget->pos(), QPoint(placement.left, placement.top));
+    const Placement &placement = Layout()[index];
+    QWidget *widget = control(placement.name.toStdString());
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), placement.className);
+    QCOMPARE(widget->pos(), placement.geometry.topLeft());
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         // Labels size themselves to their text, which a substitute font sets.
         QCOMPARE(label->size(), label->sizeHint());
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
     } else {
-        QCOMPARE(widget->size(), QSize(placement.width, placement.height));
+        QCOMPARE(widget->size(), placement.geometry.size());
     }
     QCOMPARE(form->children().indexOf(widget), index);
 }
@@ -284,7 +264,7 @@ void WindowTest::checksAnswerTypedIntoRow_data()
     QTest::addColumn<Answer>("kind");
     QTest::addColumn<bool>("byReturn");
     for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row) {
-        const QByteArray name = CheckedRows[row].caption;
+        const QByteArray name(CheckedRows[row].caption.data(), static_cast<qsizetype>(CheckedRows[row].caption.size()));
         QTest::newRow(name + " right, clicked") << row << Answer::Right << false;
         QTest::newRow(name + " right, Return") << row << Answer::Right << true;
         QTest::newRow(name + " wrong") << row << Answer::Wrong << (row % 2 == 0);
@@ -303,9 +283,9 @@ void WindowTest::checksAnswerTypedIntoRow()
     auto expected = snapshot();
     expected["Label19"] = bitsOf(checked).toStdString();
     expected["Label20"] = kind == Answer::Empty ? std::string() : bitsOf(checked, offset).toStdString();
-    expected[checked.answer] = typed.toStdString();
+    expected[std::string(checked.answer)] = typed.toStdString();
     if (kind == Answer::Right)
-        expected[checked.button] = "OK";
+        expected[std::string(checked.button)] = "OK";
 
     auto *box = control<QLineEdit>(checked.answer);
     QTest::keyClicks(box, typed);
@@ -340,13 +320,11 @@ void WindowTest::wholeLevelAdvancesWithNext()
     QCOMPARE(control<QLabel>("Label21")->text(), QStringLiteral("2"));
     expected["Label21"] = std::string(1, '2');
     for (const RowOfWindow &row : CheckedRows)
-        expected[row.button] = "None";
-    for (const auto &[exercise, length] : {std::pair{"Label5", 10}, {"Label6", 10}, {"Label7", 10},
-                                           {"Label8", 10}, {"Label11", 10}, {"Label12", 10},
-                                           {"Label13", 30}, {"Label14", 30}, {"Label18", 30}}) {
-        const QString text = control<QLabel>(exercise)->text();
-        QCOMPARE(text.size(), length);
-        expected[exercise] = text.toStdString();
+        expected[std::string(row.button)] = "None";
+    for (const oracle::Row &row : oracle::Rows) {
+        const QString text = control<QLabel>(row.exercise)->text();
+        QCOMPARE(text.size(), 10 * row.length);
+        expected[std::string(row.exercise)] = text.toStdString();
     }
     QCOMPARE(snapshot(), expected);
 
@@ -362,7 +340,7 @@ void WindowTest::nextRefusedWhileARowIsNone_data()
 {
     QTest::addColumn<int>("unanswered");
     for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row)
-        QTest::newRow(CheckedRows[row].caption) << row;
+        QTest::newRow(qPrintable(ToQString(CheckedRows[row].caption))) << row;
 }
 
 void WindowTest::nextRefusedWhileARowIsNone()
@@ -441,7 +419,7 @@ void WindowTest::rowsTellScreenReadersTheirExerciseAndMark()
         auto *box = control<QLineEdit>(row.answer);
         auto *button = control<QPushButton>(row.button);
         QCOMPARE(exercise->toolTip(), exercise->text());
-        const QString caption = QString::fromUtf8(row.caption);
+        const QString caption = ToQString(row.caption);
         QCOMPARE(box->accessibleName(), caption + QStringLiteral(", None"));
         QCOMPARE(box->accessibleDescription(), exercise->text());
         QCOMPARE(button->accessibleName(), caption + QStringLiteral(": None"));
@@ -454,7 +432,7 @@ void WindowTest::rowsTellScreenReadersTheirExerciseAndMark()
     }
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
     for (const RowOfWindow &row : CheckedRows) {
-        const QString caption = QString::fromUtf8(row.caption);
+        const QString caption = ToQString(row.caption);
         QCOMPARE(control(row.answer)->accessibleName(), caption + QStringLiteral(", None"));
         QCOMPARE(control(row.answer)->accessibleDescription(), control<QLabel>(row.exercise)->text());
         QCOMPARE(control(row.button)->accessibleName(), caption + QStringLiteral(": None"));

@@ -6,16 +6,20 @@
 #include "Drill.h"
 #include "Names.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 using emscripten::val;
 
 namespace web {
 
 PageBoard::PageBoard(const val &document)
+    : announcement(document.call<val>("getElementById", std::string("Announcement")))
 {
     const val elements = document["body"].call<val>("querySelectorAll", std::string("[data-control]"));
     const int count = elements["length"].as<int>();
     for (int i = 0; i < count; ++i) {
-        Control control{elements[i], Kind::Label, {}, false, val::undefined(), {}};
+        Control control{elements[i], Kind::Label, {}};
         const std::string tag = control.element["tagName"].as<std::string>();
         if (tag == "BUTTON")
             control.kind = Kind::Button;
@@ -27,23 +31,14 @@ PageBoard::PageBoard(const val &document)
             control.text = control.element["textContent"].as<std::string>();
         controls.emplace(control.element["id"].as<std::string>(), std::move(control));
     }
-    const auto named = [this](std::string_view name) -> Control & { return controls.find(name)->second; };
-    for (const std::string_view result : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel})
-        named(result).toolTip = true;
-    named(drill::LevelLabel).caption = drill::LevelCaption;
-    for (const drill::Row &row : drill::Rows) {
-        named(row.exercise).toolTip = true;
-        if (row.answer.empty())
-            continue;
-        Control &mark = named(row.button);
-        mark.answerBox = named(row.answer).element;
-        mark.caption = row.caption;
+    // A page made out of step with the drill would leave it writing to
+    // nothing; better to stop at once, and say what is missing.
+    for (const std::string_view name : drill::Controls) {
+        if (!controls.contains(name)) {
+            std::fprintf(stderr, "the page has no control named %.*s\n", static_cast<int>(name.size()), name.data());
+            std::abort();
+        }
     }
-    // The names follow the texts from the start, as every later write keeps them.
-    for (const std::string_view name : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
-        ReplaceText(name, named(name).text);
-    for (const std::string_view button : drill::MarkButtons)
-        ReplaceText(button, named(button).text);
 }
 
 std::string PageBoard::ReadText(std::string_view control) const
@@ -64,25 +59,12 @@ void PageBoard::ReplaceText(std::string_view control, std::string text)
         return;
     Control &target = found->second;
     switch (target.kind) {
-    case Kind::Label: {
-        const val shown(std::string(drill::ShownPart(text)));
-        target.element.set("textContent", shown);
-        if (target.toolTip)
-            target.element.set("title", shown);
-        if (!target.caption.empty())
-            target.element.call<void>("setAttribute", std::string("aria-label"),
-                                      drill::LevelName(drill::ShownPart(text)));
+    case Kind::Label:
+        target.element.set("textContent", std::string(drill::ShownPart(text)));
         target.text = std::move(text);
         break;
-    }
     case Kind::Button:
         target.element.set("textContent", text);
-        if (!target.caption.empty()) {
-            target.element.call<void>("setAttribute", std::string("aria-label"),
-                                      drill::ButtonName(target.caption, text));
-            target.answerBox.call<void>("setAttribute", std::string("aria-label"),
-                                        drill::AnswerBoxName(target.caption, text));
-        }
         target.text = std::move(text);
         break;
     case Kind::Box:
@@ -90,6 +72,39 @@ void PageBoard::ReplaceText(std::string_view control, std::string text)
         target.element.set("value", text);
         break;
     }
+}
+
+void PageBoard::SetAttribute(std::string_view control, const char *attribute, std::string value)
+{
+    const auto found = controls.find(control);
+    if (found != controls.end())
+        found->second.element.call<void>("setAttribute", std::string(attribute), std::move(value));
+}
+
+void PageBoard::SetAccessibleName(std::string_view control, std::string name)
+{
+    SetAttribute(control, "aria-label", std::move(name));
+}
+
+// Every box is described by its exercise's own element (aria-describedby),
+// whose text is the description, so a screen reader hears it as it changes.
+void PageBoard::SetDescription(std::string_view, std::string)
+{
+}
+
+void PageBoard::SetToolTip(std::string_view control, std::string toolTip)
+{
+    SetAttribute(control, "title", std::move(toolTip));
+}
+
+// A live region speaks a change of its text; the same result twice is told
+// apart by a trailing no-break space, which no one hears.
+void PageBoard::Announce(std::string text)
+{
+    if (alternate)
+        text += "\u00a0";
+    alternate = !alternate;
+    announcement.set("textContent", std::move(text));
 }
 
 } // namespace web

@@ -14,8 +14,8 @@
 namespace web {
 
 // The drill's board in a web page: each control is the page element whose id
-// is the control's name. Beside the texts, it keeps the names and tooltips
-// that screen readers and pointers read current, as the window does.
+// is the control's name, and what the drill says it is heard through the
+// page's live region.
 class PageBoard final : public drill::Board
 {
 public:
@@ -23,6 +23,10 @@ public:
 
     std::string ReadText(std::string_view control) const override;
     void ReplaceText(std::string_view control, std::string text) override;
+    void SetAccessibleName(std::string_view control, std::string name) override;
+    void SetDescription(std::string_view control, std::string description) override;
+    void SetToolTip(std::string_view control, std::string toolTip) override;
+    void Announce(std::string text) override;
 
 private:
     enum class Kind { Label, Button, Box, Memo };
@@ -34,16 +38,13 @@ private:
         // The text the drill last wrote into a label or a button: a label
         // shows only the part of it that a screen can hold.
         std::string text;
-        // Exercise and result labels show their text as their tooltip too.
-        bool toolTip = false;
-        // A mark names its row's answer box as well as itself.
-        emscripten::val answerBox = emscripten::val::undefined();
-        // Goes before the text in the accessible name: the row's caption for
-        // a mark, the word for the level.
-        std::string_view caption;
     };
 
+    void SetAttribute(std::string_view control, const char *attribute, std::string value);
+
     std::map<std::string, Control, std::less<>> controls;
+    emscripten::val announcement;
+    bool alternate = false;
 };
 
 } // namespace web

@@ -70,12 +70,11 @@
     function wire(page) {
         const level = board.querySelector('.level');
         for (const button of board.querySelectorAll('button')) {
-            const click = page[button.id + 'Click'].bind(page);
             button.addEventListener('click', () => {
                 if (stopped)
                     return;
                 const before = level.textContent;
-                click();
+                page.Click(button.id);
                 // After an advance, where the page reflows, the new exercises
                 // lie far above "Далее": the view goes back to the level and
                 // the first row. The focus stays; screen readers hear the level.

@@ -1,12 +1,13 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 """Makes the web site of the drill: the page and its stylesheet from the
-window's own layout (Unit1.ui), its fonts (LayoutFont.h) and its rows
-(drill/Drill.h), so that the page and the window cannot drift apart; the
-compiled drill beside it; the manifest, the service worker and the icons;
-the licences; and the whole drill again in one file that runs from disk.
+window's own layout (Unit1.ui) and from the facts the drill writes of itself
+(its rows, named controls, fonts and sizes), so that the page and the window
+cannot drift apart; the compiled drill beside it; the manifest, the service
+worker and the icons; the licences; and the whole drill again in one file
+that runs from disk.
 
-Usage: make_site.py SOURCE_DIR GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE OUT_DIR
+Usage: make_site.py SOURCE_DIR FACTS.json GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE OUT_DIR
 """
 
 import base64
@@ -20,18 +21,11 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-# Where the layout's "MS Sans Serif" is missing, as it is nearly everywhere:
-# Liberation Sans and Arial share Helvetica's metrics, close to its own.
-FONTS = '"Liberation Sans", Arial, Helvetica, sans-serif'
 # The room the window takes, in CSS pixels, with a margin; where there is
 # less, or a finger points, the board reflows in row order.
 DESKTOP_SIZE = (720, 540)
-BITS_LABELS = ["Label19", "Label20"]
-LEVEL_LABEL = "Label21"
-NEXT_BUTTON = "Button9"
 # Phones zoom into any box whose text is smaller.
 NARROW_FONT = 16
-ANSWER_BASES = {"HexToBits": 16, "OctToBits": 8, "DecToBits": 10, "BinToBits": 2}
 # The run-time of emscripten's that ends up in the page, as its Debian
 # copyright file names the folders: the JavaScript glue, musl, libc++ and
 # libc++abi, compiler-rt and dlmalloc.
@@ -80,40 +74,24 @@ def read_layout(ui_file):
     return form_properties["windowTitle"], form_properties["geometry"], controls
 
 
-def read_rows(drill_header):
-    """The rows of the drill, top to bottom, as drill/Drill.h lists them."""
-    text = open(drill_header, encoding="utf-8").read()
-    table = text[text.index("Rows{{"):text.index("}};", text.index("Rows{{"))]
-    rows = []
-    for line in table.splitlines():
-        entry = re.fullmatch(r"\s*\{(.*)\},?\s*", line)
-        if not entry:
-            continue
-        fields = [field.strip() for field in entry.group(1).split(",")]
-        unquote = lambda field: field.strip('"') if field.startswith('"') else ""
-        rows.append({"caption_label": unquote(fields[0]), "caption": unquote(fields[1]),
-                     "exercise": unquote(fields[2]), "answer": unquote(fields[6]),
-                     "answer_base": ANSWER_BASES.get(fields[7]), "button": unquote(fields[8])})
-    return rows
+def bits_labels(facts):
+    return [facts["exerciseBitsLabel"], facts["answerBitsLabel"]]
 
 
-def read_pixel_sizes(font_header):
-    text = open(font_header, encoding="utf-8").read()
-    size = lambda name: int(re.search(r"\b%s\s*=\s*(\d+)" % name, text).group(1))
-    return size("LayoutPixelSize"), size("LevelPixelSize")
-
-
-def page_order(rows, controls):
+def page_order(facts, controls):
     """Row by row, caption, exercise, box and button; then the results, the
     level, "Далее" and the memos, which is what Tab, a phone and a screen
     reader follow."""
     order = []
-    for row in rows:
-        order += [name for name in (row["caption_label"], row["exercise"], row["answer"], row["button"]) if name]
-    order += BITS_LABELS + [LEVEL_LABEL, NEXT_BUTTON, "Memo1", "Memo2", "Memo3", "Memo4"]
-    missing = set(controls) - set(order)
-    if missing or len(order) != len(set(order)):
-        sys.exit("make_site.py: the page would leave out or repeat controls: %s" % sorted(missing))
+    for row in facts["rows"]:
+        order += [name for name in (row["captionLabel"], row["exercise"], row["answer"], row["button"]) if name]
+    order += bits_labels(facts) + [facts["levelLabel"], facts["nextButton"]] + facts["memos"]
+    missing = [name for name in facts["controls"] if name not in controls]
+    if missing:
+        sys.exit("make_site.py: Unit1.ui has no control named %s" % ", ".join(missing))
+    unknown = set(controls) - set(order)
+    if unknown or len(order) != len(set(order)):
+        sys.exit("make_site.py: the page would leave out or repeat controls: %s" % sorted(unknown))
     return order
 
 
@@ -137,7 +115,7 @@ def element(control, row_of, label_classes):
                       'aria-label="%s"' % escape(row["caption"]), 'autocomplete="off"']
         # Octal and decimal answers are digits alone; hexadecimal ones need
         # letters, and a keyboard that leaves them as typed.
-        if row["answer_base"] in (8, 10):
+        if row["answerBase"] in (8, 10):
             attributes.append('inputmode="numeric"')
         else:
             attributes += ['inputmode="text"', 'autocapitalize="off"', 'autocorrect="off"', 'spellcheck="false"']
@@ -149,14 +127,16 @@ def element(control, row_of, label_classes):
     sys.exit("make_site.py: no page element for %s %s" % (cls, name))
 
 
-def stylesheet(size, controls, order, rows, pixel_size, level_size):
+def stylesheet(size, controls, order, facts):
     desktop = " and ".join(["(min-width: %dpx)" % DESKTOP_SIZE[0], "(min-height: %dpx)" % DESKTOP_SIZE[1]])
     lines = [
         "/* SPDX-FileCopyrightText: The number-systems authors */",
         "/* SPDX-License-Identifier: MIT */",
         "/* Made from Unit1.ui by make_site.py. */",
         "html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }",
-        "body { margin: 0; background: #f0f0f0; color: #000; font: %dpx/1.2 %s; }" % (pixel_size, FONTS),
+        # Where the layout's "MS Sans Serif" is missing, as it is nearly everywhere.
+        "body { margin: 0; background: #f0f0f0; color: #000; font: %dpx/1.2 %s; }"
+        % (facts["layoutPixelSize"], ", ".join(['"%s"' % family for family in facts["standInFonts"]] + ["sans-serif"])),
         "[hidden] { display: none !important; }",
         ".message { margin: 16px; font-size: 16px; }",
         ".unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
@@ -168,7 +148,7 @@ def stylesheet(size, controls, order, rows, pixel_size, level_size):
         "#TForm1 button { background: #e1e1e1; border: 1px solid #adadad; padding: 0 4px; }",
         "#TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
         "{ outline: 2px solid #0063b1; outline-offset: 0; }",
-        ".level { font-size: %dpx; }" % level_size,
+        ".level { font-size: %dpx; }" % facts["levelPixelSize"],
         ".bits-caption { display: none; }",
         ".licenses { margin: 8px; font-size: 12px; color: #555; }",
         ".licenses a, .licenses summary { color: #555; }",
@@ -208,19 +188,19 @@ def stylesheet(size, controls, order, rows, pixel_size, level_size):
         "  #TForm1 > .bits-caption { display: block; }",
         "  #TForm1 > .digits { overflow-wrap: anywhere; word-break: break-all; }",
         "  #TForm1 > textarea { min-height: 88px; }",
-        "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % NEXT_BUTTON,
-        "  #TForm1 > .level { font-size: %dpx; grid-row: 1; }" % level_size,
+        "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % facts["nextButton"],
+        "  #TForm1 > .level { font-size: %dpx; grid-row: 1; }" % facts["levelPixelSize"],
         "}",
         # A wide touch screen: the rows two by two, as they are read.
         "@media (min-width: %dpx) and (pointer: coarse), (min-width: %dpx) and (max-height: %.2fpx) {"
         % (DESKTOP_SIZE[0], DESKTOP_SIZE[0], DESKTOP_SIZE[1] - 0.02),
         "  #TForm1 { grid-template-columns: minmax(0, 1fr) auto minmax(0, 1fr) auto; column-gap: 8px; }",
     ]
-    for index, row in enumerate(rows):
+    for index, row in enumerate(facts["rows"]):
         column, first = 1 + 2 * (index % 2), 2 + 3 * (index // 2)
         indent = " margin-left: 16px;" if index % 2 else ""
         lines += ["  #TForm1 > #%s { grid-area: %d / %d / auto / span 2;%s }" % (row[part], first + offset, column, indent)
-                  for offset, part in enumerate(("caption_label", "exercise"))]
+                  for offset, part in enumerate(("captionLabel", "exercise"))]
         if row["answer"]:
             lines += ["  #TForm1 > #%s { grid-area: %d / %d;%s }" % (row["answer"], first + 2, column, indent),
                       "  #TForm1 > #%s { grid-area: %d / %d; }" % (row["button"], first + 2, column + 1)]
@@ -264,12 +244,12 @@ def page(title, body, head_extra, csp, lang="ru"):
     ])
 
 
-def board(title, controls, order, row_of, label_classes):
+def board(title, controls, order, row_of, label_classes, facts):
     lines = ['<main id="TForm1" translate="no" aria-label="%s" hidden>' % html.escape(title, quote=True)]
     for name in order:
         # Where the page reflows, the bit strings stand under captions that
         # say what screen readers hear of them already.
-        if name in BITS_LABELS:
+        if name in bits_labels(facts):
             lines.append('<div class="bits-caption" aria-hidden="true">%s</div>'
                          % html.escape(controls[name]["accessibleName"]))
         lines.append(element(controls[name], row_of, label_classes))
@@ -344,22 +324,23 @@ def write(path, content):
         out.write(content)
 
 
-def main(source_dir, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
+def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
     title, size, controls = read_layout(os.path.join(source_dir, "Unit1.ui"))
-    rows = read_rows(os.path.join(source_dir, "drill", "Drill.h"))
-    pixel_size, level_size = read_pixel_sizes(os.path.join(source_dir, "LayoutFont.h"))
-    order = page_order(rows, controls)
-    row_of = {row["answer"]: row for row in rows if row["answer"]}
-    label_classes = {BITS_LABELS[0]: "digits", BITS_LABELS[1]: "digits", LEVEL_LABEL: "level"}
-    for row in rows:
-        label_classes[row["caption_label"]] = "caption"
+    with open(facts_file, encoding="utf-8") as file:
+        facts = json.load(file)
+    order = page_order(facts, controls)
+    row_of = {row["answer"]: row for row in facts["rows"] if row["answer"]}
+    label_classes = {name: "digits" for name in bits_labels(facts)}
+    label_classes[facts["levelLabel"]] = "level"
+    for row in facts["rows"]:
+        label_classes[row["captionLabel"]] = "caption"
         label_classes[row["exercise"]] = "digits"
 
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    css = stylesheet(size, controls, order, rows, pixel_size, level_size)
-    body = board(title, controls, order, row_of, label_classes)
+    css = stylesheet(size, controls, order, facts)
+    body = board(title, controls, order, row_of, label_classes, facts)
     app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
     glue = open(glue_file, encoding="utf-8").read()
     wasm = open(wasm_file, "rb").read()
@@ -453,6 +434,6 @@ def main(source_dir, glue_file, wasm_file, gmp_prefix, sources_file, archive_fil
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 8:
+    if len(sys.argv) != 9:
         sys.exit(__doc__)
     main(*sys.argv[1:])

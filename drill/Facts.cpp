@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
+#include "Facts.h"
+
+#include "Drill.h"
+#include "Names.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace drill {
+namespace {
+
+class Json
+{
+public:
+    std::string text;
+
+    Json &Key(std::string_view key)
+    {
+        Separate();
+        Quote(key);
+        text += ": ";
+        fresh = true;
+        return *this;
+    }
+    Json &String(std::string_view value)
+    {
+        Separate();
+        Quote(value);
+        return *this;
+    }
+    Json &Number(long long value)
+    {
+        Separate();
+        text += std::to_string(value);
+        return *this;
+    }
+    Json &Null()
+    {
+        Separate();
+        text += "null";
+        return *this;
+    }
+    // An absent control is null, so that a reader never mistakes it for a name.
+    Json &Name(std::string_view value) { return value.empty() ? Null() : String(value); }
+    Json &Open(char bracket)
+    {
+        Separate();
+        text += bracket;
+        fresh = true;
+        return *this;
+    }
+    Json &Close(char bracket)
+    {
+        text += bracket;
+        fresh = false;
+        return *this;
+    }
+    template<class Names>
+    Json &Strings(const Names &names)
+    {
+        Open('[');
+        for (const std::string_view name : names)
+            String(name);
+        return Close(']');
+    }
+
+private:
+    void Separate()
+    {
+        if (!fresh)
+            text += ", ";
+        fresh = false;
+    }
+    void Quote(std::string_view value)
+    {
+        text += '"';
+        for (const char c : value) {
+            if (c == '"' || c == '\\') {
+                text += '\\';
+                text += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[7];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                text += escaped;
+            } else {
+                text += c;
+            }
+        }
+        text += '"';
+    }
+
+    bool fresh = true;
+};
+
+} // namespace
+
+std::string FactsJson()
+{
+    Json json;
+    json.Open('{').Key("rows").Open('[');
+    for (const Row &row : Rows) {
+        json.Open('{')
+            .Key("captionLabel").String(row.captionLabel)
+            .Key("caption").String(row.caption)
+            .Key("exercise").String(row.exercise)
+            .Key("base").Number(row.base)
+            .Key("lengthFactor").Number(row.lengthFactor)
+            .Key("answer").Name(row.answer);
+        json.Key("answerBase");
+        if (row.answer.empty())
+            json.Null();
+        else
+            json.Number(row.answerBase);
+        json.Key("button").Name(row.button).Close('}');
+    }
+    json.Close(']')
+        .Key("markButtons").Strings(MarkButtons)
+        .Key("controls").Strings(Controls)
+        .Key("exerciseBitsLabel").String(ExerciseBitsLabel)
+        .Key("answerBitsLabel").String(AnswerBitsLabel)
+        .Key("levelLabel").String(LevelLabel)
+        .Key("nextButton").String(NextButton)
+        .Key("nextCaption").String(NextCaption)
+        .Key("memos").Strings(Memos)
+        .Key("markNone").String(MarkNone)
+        .Key("markOk").String(MarkOk)
+        .Key("levelCaption").String(LevelCaption)
+        .Key("digits").String(Digits)
+        .Key("shownBytes").Number(static_cast<long long>(ShownBytes))
+        .Key("standInFonts").Strings(StandInFonts)
+        .Key("layoutPixelSize").Number(LayoutPixelSize)
+        .Key("levelPixelSize").Number(LevelPixelSize)
+        .Close('}');
+    return json.text + "\n";
+}
+
+} // namespace drill
