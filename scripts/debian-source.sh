@@ -7,6 +7,7 @@
 # releases, options or compilers sit side by side in one cache.
 #
 # Before use: set -euo pipefail, and call debian_sources CACHE_DIR.
+jobs=$(nproc)
 
 # debian_sources CACHE_DIR: a private apt state that reads this machine's
 # sources as source packages, leaving the system's own apt set-up as it is.
@@ -80,4 +81,34 @@ cached_build() {
         touch "$prefix/.complete"
     fi
     echo "$prefix"
+}
+
+# keep_notices PREFIX SOURCE FILE...: the licence texts FILE... of a source
+# and its Debian copyright file, kept in PREFIX/share/notices, from where
+# they are shipped with whatever links the library in.
+keep_notices() {
+    local notices=$1/share/notices source=$2 file
+    shift 2
+    mkdir -p "$notices"
+    for file in "$@"; do
+        cp "$source/$file" "$notices/"
+    done
+    cp "$source/debian/copyright" "$notices/debian-copyright"
+}
+
+# build_gmp PREFIX VERSION SOURCE WORK: GMP configured with GMP_OPTIONS, its
+# configure run under GMP_CONFIGURE... and its make under GMP_MAKE... (a
+# cross compiler's wrappers, or nothing), for cached_build.
+build_gmp() {
+    local prefix=$1 source=$3 work=$4
+    # Debian's source leaves out the manual; so does the build.
+    sed -i 's/^\(SUBDIRS = .*\) doc\b/\1/' "$source/Makefile.in"
+    sed -i 's| doc/Makefile||' "$source/configure"
+    (
+        cd "$source"
+        logged "$work/configure.log" "${GMP_CONFIGURE[@]}" ./configure --prefix="$prefix" "${GMP_OPTIONS[@]}"
+        logged "$work/build.log" "${GMP_MAKE[@]}" make -j "$jobs"
+        logged "$work/install.log" "${GMP_MAKE[@]}" make install
+    )
+    keep_notices "$prefix" "$source" COPYING.LESSERv3 COPYINGv3
 }

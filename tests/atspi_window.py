@@ -8,27 +8,18 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+from rows import CHECKED_ROWS, DIGITS
 
 TITLE = "Системы счисления"
 
-# Rows with a button, in the window's tab order of their answer boxes:
+# Rows with a button, by their answer boxes in the window's tab order:
 # caption, exercise base, answer base.
-ROWS = {
-    "Edit1": ("16 - > 8", 16, 8),
-    "Edit2": ("16 - > 10", 16, 10),
-    "Edit3": ("8 - > 10", 8, 10),
-    "Edit4": ("8 - > 16", 8, 16),
-    "Edit5": ("2 - > 16", 2, 16),
-    "Edit6": ("2 - > 10", 2, 10),
-    "Edit7": ("10 - > 16", 10, 16),
-    "Edit8": ("10 - > 8", 10, 8),
-}
+ROWS = {row.answer: (row.caption, row.base, row.answer_base)
+        for row in sorted(CHECKED_ROWS, key=lambda row: row.answer)}
 TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Button4", "Button5",
              "Button6", "Edit5", "Button7", "Button8", "Edit6", "Edit7", "Edit8", "Memo1", "Memo2", "Memo3",
              "Memo4", "Button9"]
-BUTTON_CAPTIONS = {"Button1": "16 - > 8", "Button2": "16 - > 10", "Button3": "8 - > 10", "Button4": "8 - > 16",
-                   "Button5": "10 - > 8", "Button6": "10 - > 16", "Button7": "2 - > 16", "Button8": "2 - > 10"}
-DIGITS = "0123456789abcdef"
+BUTTON_CAPTIONS = {row.button: row.caption for row in sorted(CHECKED_ROWS, key=lambda row: row.button)}
 # Qt has reported a line edit as either over the years.
 TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
 

@@ -426,12 +426,20 @@ TEST(AdvanceTest, levelCountsUpOneAtATime)
     }
 }
 
-TEST(ClickTest, onlyButtonsOfTheBoardDoAnything)
+// A drill dealt at level 1, all of its exercises zeros.
+struct Dealt
 {
+    Dealt() { drill.FormCreate(); }
+
     MemoryBoard board;
     ScriptedRandom random = ZeroRandom();
-    Drill drill(board, random);
-    drill.FormCreate();
+    Drill drill{board, random};
+};
+
+TEST(ClickTest, onlyButtonsOfTheBoardDoAnything)
+{
+    Dealt dealt;
+    auto &[board, random, drill] = dealt;
     SetAllMarks(board, "OK");
     const auto before = Snapshot(board);
     for (const char *control : {"", "Edit1", "Label5", "Memo1", "Button10", "button1", "Button1 "})
@@ -473,10 +481,8 @@ TEST(HeardTest, rowsLevelAndResultsAreNamedFromTheStart)
 
 TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
 {
-    MemoryBoard board;
-    ScriptedRandom random = ZeroRandom();
-    Drill drill(board, random);
-    drill.FormCreate();
+    Dealt dealt;
+    auto &[board, random, drill] = dealt;
     board.ReplaceText("Edit2", "1");
     drill.Click("Button2");
     drill.Click("Button2");
@@ -500,10 +506,8 @@ TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
 // A label shows and names no more than a screen can hold.
 TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
 {
-    MemoryBoard board;
-    ScriptedRandom random = ZeroRandom();
-    Drill drill(board, random);
-    drill.FormCreate();
+    Dealt dealt;
+    auto &[board, random, drill] = dealt;
     const std::string exercise = std::string(drill::ShownBytes + 5, '0') + "1";
     board.ReplaceText("Label5", exercise);
     board.ReplaceText("Edit1", "1");

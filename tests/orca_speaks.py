@@ -35,6 +35,45 @@ def fail(message):
     sys.exit(1)
 
 
+class Learner:
+    """Keys and clicks as a learner makes them, each noted with its time and
+    what Orca should say after it. The window and the page differ only in
+    how the focus and the right answer are found."""
+
+    def __init__(self, focused, right_answer, checked=lambda box, mark: None):
+        self.focused, self.right_answer, self.checked = focused, right_answer, checked
+        self.actions = []
+
+    def focus_on(self, name):
+        if not pump(5, lambda: self.focused() == name):
+            fail("focus reaches %s, not %s" % (name, self.focused()))
+
+    def type_into(self, box, offset=0):
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "10", self.right_answer(box, offset))
+
+    def then(self, what, key_or_click, expected, caption, focus):
+        self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
+        key_or_click()
+        pump(WITHIN + 1)
+        if self.focused() != focus:
+            fail("%s: the focus stays on %s, not %s" % (what, focus, self.focused()))
+
+    def check_by_return(self, box, offset, what=None):
+        caption = ROWS[box][0]
+        mark = "None" if offset else "OK"
+        self.type_into(box, offset)
+        # Orca has echoed the typing before the check.
+        pump(1.5)
+        self.then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
+                  "%s: %s" % (caption, mark), caption, box)
+        self.checked(box, mark)
+
+    def write(self, actions_file):
+        with open(actions_file, "w") as out:
+            json.dump(self.actions, out, ensure_ascii=False, indent=1)
+
+
 def act(actions_file):
     if not pump(30, lambda: find_frame() is not None and application("orca") is not None):
         fail("the window and Orca reach the accessibility bus")
@@ -42,31 +81,13 @@ def act(actions_file):
     controls = controls_of(frame)
     if len(controls) < 20:
         fail("the controls are found by their names: %s" % sorted(controls))
-    actions = []
 
-    def focus_on(name):
-        if not pump(5, lambda: state(controls[name], pyatspi.STATE_FOCUSED)):
-            fail("focus reaches " + name)
+    def focused():
+        return next((name for name in controls if state(controls[name], pyatspi.STATE_FOCUSED)), None)
 
-    def type_into(box, offset=0):
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "10", right_answer(controls[box], box, offset))
-
-    def then(what, key_or_click, expected, caption, focus):
-        actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
-        key_or_click()
-        pump(WITHIN + 1)
-        if not state(controls[focus], pyatspi.STATE_FOCUSED):
-            fail("%s: the focus stays on %s" % (what, focus))
-
-    def check_by_return(box, offset, what=None):
-        caption = ROWS[box][0]
-        mark = "None" if offset else "OK"
-        type_into(box, offset)
-        # Orca has echoed the typing before the check.
-        pump(1.5)
-        then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
-             "%s: %s" % (caption, mark), caption, box)
+    learner = Learner(focused, lambda box, offset: right_answer(controls[box], box, offset))
+    focus_on, type_into, then, check_by_return = (learner.focus_on, learner.type_into, learner.then,
+                                                  learner.check_by_return)
 
     # Orca greets the window first; the learner starts once it has.
     focus_on("Edit1")
@@ -111,9 +132,7 @@ def act(actions_file):
     then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
     if controls["Label21"].name != "Уровень 2":
         fail("the level reads 2, not %r" % controls["Label21"].name)
-
-    with open(actions_file, "w") as out:
-        json.dump(actions, out, ensure_ascii=False, indent=1)
+    learner.write(actions_file)
 
 
 def seconds(clock):

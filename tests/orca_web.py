@@ -12,7 +12,6 @@ it and clicks.
 Usage: orca_web.py ACTIONS.json SITE_DIR SOURCE_DIR ENGINE
 """
 
-import json
 import os
 import shutil
 import sys
@@ -20,16 +19,15 @@ import tempfile
 
 import browsers
 from atspi_window import ROWS, application, pump, to_base, xdotool
-from orca_speaks import WITHIN, fail, now
+from orca_speaks import Learner, fail
+from rows import CHECKED_ROWS
 
 actions_file, site, source, engine = sys.argv[1:5]
 sys.path.insert(0, os.path.join(source, "web"))
 import serve  # noqa: E402
 
-BUTTONS = {"Edit1": "Button1", "Edit2": "Button2", "Edit3": "Button3", "Edit4": "Button4", "Edit5": "Button7",
-           "Edit6": "Button8", "Edit7": "Button6", "Edit8": "Button5"}
-EXERCISES = {"Edit1": "Label5", "Edit2": "Label6", "Edit3": "Label7", "Edit4": "Label8", "Edit5": "Label13",
-             "Edit6": "Label14", "Edit7": "Label11", "Edit8": "Label12"}
+BUTTONS = {row.answer: row.button for row in CHECKED_ROWS}
+EXERCISES = {row.answer: row.exercise for row in CHECKED_ROWS}
 
 
 def main():
@@ -54,39 +52,19 @@ def act(browser):
     pump(1)
     text = browser.text
     focused = lambda: browser.script("return document.activeElement && document.activeElement.id")
-    actions = []
 
     def right_answer(box, offset=0):
         caption, base, answer_base = ROWS[box]
         return to_base(int(text(EXERCISES[box]), base) + offset, answer_base)
 
-    def focus_on(name):
-        if not pump(5, lambda: focused() == name):
-            fail("focus reaches %s, not %s" % (name, focused()))
-
-    def type_into(box, offset=0):
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "10", right_answer(box, offset))
-
-    def then(what, key_or_click, expected, caption, focus):
-        actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
-        key_or_click()
-        pump(WITHIN + 1)
-        if focused() != focus:
-            fail("%s: the focus stays on %s, not %s" % (what, focus, focused()))
-
-    def check_by_return(box, offset, what=None):
-        caption = ROWS[box][0]
-        type_into(box, offset)
-        # Orca has echoed the typing before the check.
-        pump(1.5)
-        mark = "None" if offset else "OK"
-        then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
-             "%s: %s" % (caption, mark), caption, box)
+    def checked(box, mark):
         if text(BUTTONS[box]) != mark:
-            fail("%s: the row reads %s after %r was typed; the box holds %r" % (
-                box, text(BUTTONS[box]), right_answer(box, offset),
-                browser.script("return document.getElementById(arguments[0]).value", box)))
+            fail("%s: the row reads %s; the box holds %r" % (
+                box, text(BUTTONS[box]), browser.script("return document.getElementById(arguments[0]).value", box)))
+
+    learner = Learner(focused, right_answer, checked)
+    focus_on, type_into, then, check_by_return = (learner.focus_on, learner.type_into, learner.then,
+                                                  learner.check_by_return)
 
     def place_focus(name):
         # Where a learner would click; the page itself never moves the focus.
@@ -136,9 +114,7 @@ def act(browser):
     if text("Label21") != "2":
         marks = {button: text(button) for button in BUTTONS.values()}
         fail("the level reads 2, not %r; the marks: %s" % (text("Label21"), marks))
-
-    with open(actions_file, "w") as out:
-        json.dump(actions, out, ensure_ascii=False, indent=1)
+    learner.write(actions_file)
 
 
 if __name__ == "__main__":

@@ -26,26 +26,13 @@ SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[2:5])
 sys.path.insert(0, os.path.join(SOURCE, "web"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
+from rows import CHECKED_ROWS, DIGITS, ROWS  # noqa: E402
 from browsers import ENTER, Unsupported  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
 # The answers checked here run to a million digits.
 sys.set_int_max_str_digits(0)
 
-# Row by row: caption, exercise label, its base and length in units of the
-# level's digit count, answer box, the answer's base, row button.
-ROWS = [
-    ("16 - > 8", "Label5", 16, 1, "Edit1", 8, "Button1"),
-    ("16 - > 10", "Label6", 16, 1, "Edit2", 10, "Button2"),
-    ("8 - > 10", "Label7", 8, 1, "Edit3", 10, "Button3"),
-    ("8 - > 16", "Label8", 8, 1, "Edit4", 16, "Button4"),
-    ("10 - > 16", "Label11", 10, 1, "Edit7", 16, "Button6"),
-    ("10 - > 8", "Label12", 10, 1, "Edit8", 8, "Button5"),
-    ("2 - > 16", "Label13", 2, 3, "Edit5", 16, "Button7"),
-    ("2 - > 10", "Label14", 2, 3, "Edit6", 10, "Button8"),
-    ("2 - > 8", "Label18", 2, 3, None, None, None),
-]
-DIGITS = "0123456789abcdef"
 MESSAGES = {
     "no script": "Для работы программы нужен JavaScript.",
     "no WebAssembly": "Этот браузер не может запустить программу: нужен более новый браузер.",
@@ -173,9 +160,9 @@ class BrowserTest(unittest.TestCase):
         self.browser.type(box, answer + ENTER)
 
     def answer_every_row(self):
-        for _, exercise, base, _, box, answer_base, button in ROWS[:8]:
-            self.paste(box, written(int(self.text(exercise), base), answer_base))
-            self.browser.click(button)
+        for row in CHECKED_ROWS:
+            self.paste(row.answer, written(int(self.text(row.exercise), row.base), row.answer_base))
+            self.browser.click(row.button)
 
     def assert_name(self, name, expected):
         self.assertTrue(self.browser.has_accessible_name(name, expected),
@@ -194,11 +181,11 @@ class BrowserTest(unittest.TestCase):
 class DrillTest(BrowserTest):
     def test_rows_are_dealt_in_their_bases_and_lengths(self):
         self.open()
-        for caption, exercise, base, factor, _, _, _ in ROWS:
-            with self.subTest(row=caption):
-                text = self.text(exercise)
-                self.assertEqual(len(text), 5 * factor)
-                self.assertTrue(set(text) <= set(DIGITS[:base]), text)
+        for row in ROWS:
+            with self.subTest(row=row.caption):
+                text = self.text(row.exercise)
+                self.assertEqual(len(text), 5 * row.length)
+                self.assertTrue(set(text) <= set(DIGITS[:row.base]), text)
         self.assertEqual(self.texts("Label19", "Label20", "Label21"), ["Label19", "Label20", "1"])
         self.assertEqual(self.browser.title(), "Системы счисления")
         self.assertEqual(self.browser.script("return document.querySelectorAll('[style]').length"), 0,
@@ -207,7 +194,7 @@ class DrillTest(BrowserTest):
 
     def test_every_row_checks_right_and_wrong_answers_by_enter_and_by_click(self):
         self.open()
-        for caption, exercise, base, _, box, answer_base, button in ROWS[:8]:
+        for caption, exercise, base, _, box, answer_base, button, _ in CHECKED_ROWS:
             value = int(self.text(exercise), base)
             for how, answer, mark in [("Enter", value + 1, "None"), ("click", value + 1, "None"),
                                       ("Enter", value, "OK"), ("click", value, "OK")]:
@@ -234,7 +221,7 @@ class DrillTest(BrowserTest):
         self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "1", "refused with every row None")
         self.assertEqual(self.text("Announcement"), announced, "a refused advance says nothing")
-        for index, (caption, exercise, base, _, box, answer_base, button) in enumerate(ROWS[:8]):
+        for index, (caption, exercise, base, _, box, answer_base, button, _) in enumerate(CHECKED_ROWS):
             self.enter(box, written(int(self.text(exercise), base), answer_base))
             self.assertEqual(self.text(button), "OK", caption)
             if index == 6:
@@ -244,11 +231,11 @@ class DrillTest(BrowserTest):
         self.assertEqual(self.text("Label21"), "2")
         self.assertEqual(self.text("Announcement").strip(), "Уровень 2")
         self.assert_name("Label21", "Уровень 2")
-        for caption, exercise, base, factor, _, _, button in ROWS:
-            with self.subTest(row=caption):
-                self.assertEqual(len(self.text(exercise)), 10 * factor)
-                if button:
-                    self.assertEqual(self.text(button), "None")
+        for row in ROWS:
+            with self.subTest(row=row.caption):
+                self.assertEqual(len(self.text(row.exercise)), 10 * row.length)
+                if row.button:
+                    self.assertEqual(self.text(row.button), "None")
         self.assert_clean_console()
 
     def test_bad_answers_never_give_ok_and_a_million_digits_are_checked_in_time(self):
@@ -294,9 +281,9 @@ class DrillTest(BrowserTest):
 
     def test_two_loads_deal_different_exercises(self):
         self.open()
-        first = self.texts(*(row[1] for row in ROWS))
+        first = self.texts(*(row.exercise for row in ROWS))
         self.open()
-        self.assertNotEqual(self.texts(*(row[1] for row in ROWS)), first)
+        self.assertNotEqual(self.texts(*(row.exercise for row in ROWS)), first)
 
 
 class LayoutTest(BrowserTest):
@@ -333,9 +320,8 @@ class LayoutTest(BrowserTest):
         self.open()
         order = self.browser.script("return [...document.querySelectorAll('[data-control]')].map(e => e.id)")
         expected = []
-        captions = ["Label1", "Label4", "Label3", "Label2", "Label9", "Label10", "Label15", "Label16", "Label17"]
-        for caption_label, (_, exercise, _, _, box, _, button) in zip(captions, ROWS):
-            expected += [name for name in (caption_label, exercise, box, button) if name]
+        for row in ROWS:
+            expected += [name for name in (row.caption_label, row.exercise, row.answer, row.button) if name]
         self.assertEqual(order[:len(expected)], expected)
         self.assertEqual(self.browser.script(
             "return document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"]):not([tabindex=\"0\"])').length"), 0)
@@ -353,9 +339,10 @@ class LayoutTest(BrowserTest):
         except Unsupported as error:
             self.unsupported("descriptions and roles", error)
             return
-        for _, exercise, _, _, box, _, _ in ROWS[:8]:
-            with self.subTest(box=box):
-                self.assertEqual(self.browser.accessible(box)[1], self.text(exercise), "described by its exercise")
+        for row in CHECKED_ROWS:
+            with self.subTest(box=row.answer):
+                self.assertEqual(self.browser.accessible(row.answer)[1], self.text(row.exercise),
+                                 "described by its exercise")
         self.assertEqual(self.browser.accessible("Announcement")[2], "status")
 
 
@@ -414,7 +401,7 @@ class ScreensTest(BrowserTest):
             size = self.browser.script(
                 "return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)", name)
             self.assertGreaterEqual(size, 16, name + "'s text")
-        for _, _, _, _, box, answer_base, button in ROWS[:8]:
+        for _, _, _, _, box, answer_base, button, _ in CHECKED_ROWS:
             self.assertLess(abs(rects[box]["y"] - rects[button]["y"]), 2, button + " beside " + box)
             self.assertGreater(rects[button]["x"], rects[box]["x"] + rects[box]["width"] - 1)
             self.assertEqual(self.browser.attribute(box, "inputmode"), "text" if answer_base == 16 else "numeric",
@@ -424,7 +411,7 @@ class ScreensTest(BrowserTest):
                     self.assertEqual(self.browser.attribute(box, attribute), value, box)
         viewport = self.browser.script("return document.querySelector('meta[name=viewport]').content")
         self.assertNotRegex(viewport, r"user-scalable|maximum-scale", "pinch zoom is never blocked")
-        digits = [row[1] for row in ROWS] + ["Label19", "Label20"]
+        digits = [row.exercise for row in ROWS] + ["Label19", "Label20"]
         for name in digits:
             whole = self.browser.script("const e = document.getElementById(arguments[0]);"
                                         "return e.scrollWidth <= e.clientWidth + 0.5 &&"

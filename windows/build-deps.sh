@@ -10,7 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../scripts/debian-source.sh"
 toolchain=$here/mingw-w64-x86_64.cmake
 triple=x86_64-w64-mingw32
-jobs=$(nproc)
 mkdir -p "$1"
 debian_sources "$1"
 
@@ -50,15 +49,15 @@ QT_OPTIONS=(
     -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=$windows11_style -DFEATURE_undoview=OFF
 )
 GMP_OPTIONS=(--host=$triple --disable-shared --enable-static)
+GMP_CONFIGURE=()
+GMP_MAKE=()
 
 build_qt() {
     local prefix=$1 version=$2 source=$3 work=$4
     # What the program's licence notices are made of, gathered first so that
     # a source without one of them stops before the long build.
     local notices=$prefix/share/notices
-    mkdir -p "$notices/3rdparty"
-    cp "$source/LICENSES/LGPL-3.0-only.txt" "$source/LICENSES/GPL-3.0-only.txt" "$notices/"
-    cp "$source/debian/copyright" "$notices/debian-copyright"
+    keep_notices "$prefix" "$source" LICENSES/LGPL-3.0-only.txt LICENSES/GPL-3.0-only.txt
     for library in zlib libpng harfbuzz-ng pcre2 double-conversion easing tinycbor blake2 sha3 md4 md5 \
                    rfc6234 sha1 icc; do
         [ -d "$source/src/3rdparty/$library" ] ||
@@ -77,22 +76,6 @@ build_qt() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}"
     logged "$work/build.log" cmake --build "$work/build" -j "$jobs"
     logged "$work/install.log" cmake --install "$work/build"
-}
-
-build_gmp() {
-    local prefix=$1 source=$3 work=$4
-    # Debian's source leaves out the manual; so does the build.
-    sed -i 's/^\(SUBDIRS = .*\) doc\b/\1/' "$source/Makefile.in"
-    sed -i 's| doc/Makefile||' "$source/configure"
-    (
-        cd "$source"
-        logged "$work/configure.log" ./configure --prefix="$prefix" "${GMP_OPTIONS[@]}"
-        logged "$work/build.log" make -j "$jobs"
-        logged "$work/install.log" make install
-    )
-    mkdir -p "$prefix/share/notices"
-    cp "$source/COPYING.LESSERv3" "$source/COPYINGv3" "$prefix/share/notices/"
-    cp "$source/debian/copyright" "$prefix/share/notices/debian-copyright"
 }
 
 # The key of each: its options, the compilers and the toolchain file.
