@@ -21,11 +21,7 @@ ensure_packages "${WEB_PACKAGES[@]}"
 # Debian's emscripten runs its JavaScript passes with Debian's own Node modules.
 export NODE_PATH=/usr/share/nodejs
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/number-systems
-started=$SECONDS
-# Taken whole first, so that a failing build stops this command here.
-gmp=$(web/build-deps.sh "$cache")
-echo "GMP for WebAssembly ready in $((SECONDS - started)) s: $gmp" >&2
+gmp=$(built_libraries web/build-deps.sh "GMP for WebAssembly")
 
 build=build/wasm
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON -DNUMBER_SYSTEMS_WINDOW=OFF \

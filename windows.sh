@@ -9,12 +9,8 @@ cd "$(dirname "$0")"
 . scripts/packages.sh
 ensure_packages "${WINDOWS_PACKAGES[@]}"
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/number-systems
-started=$SECONDS
-# Taken whole first, so that a failing build stops this command here.
-deps=$(windows/build-deps.sh "$cache")
+deps=$(built_libraries windows/build-deps.sh "Qt and GMP for Windows")
 mapfile -t prefixes <<<"$deps"
-echo "Qt and GMP for Windows ready in $((SECONDS - started)) s: ${prefixes[*]}" >&2
 
 build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON \

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace drill {
 namespace {
@@ -116,24 +117,17 @@ std::string FactsJson()
             json.Number(row.answerBase);
         json.Key("button").Name(row.button).Close('}');
     }
-    json.Close(']')
-        .Key("markButtons").Strings(MarkButtons)
-        .Key("controls").Strings(Controls)
-        .Key("exerciseBitsLabel").String(ExerciseBitsLabel)
-        .Key("answerBitsLabel").String(AnswerBitsLabel)
-        .Key("levelLabel").String(LevelLabel)
-        .Key("nextButton").String(NextButton)
-        .Key("nextCaption").String(NextCaption)
-        .Key("memos").Strings(Memos)
-        .Key("markNone").String(MarkNone)
-        .Key("markOk").String(MarkOk)
-        .Key("levelCaption").String(LevelCaption)
-        .Key("digits").String(Digits)
-        .Key("shownBytes").Number(static_cast<long long>(ShownBytes))
-        .Key("standInFonts").Strings(StandInFonts)
-        .Key("layoutPixelSize").Number(LayoutPixelSize)
-        .Key("levelPixelSize").Number(LevelPixelSize)
-        .Close('}');
+    json.Close(']').Key("markButtons").Strings(MarkButtons).Key("controls").Strings(Controls);
+    json.Key("memos").Strings(Memos).Key("standInFonts").Strings(StandInFonts);
+    for (const auto &[key, value] : {std::pair{"exerciseBitsLabel", ExerciseBitsLabel},
+                                     {"answerBitsLabel", AnswerBitsLabel}, {"levelLabel", LevelLabel},
+                                     {"nextButton", NextButton}, {"nextCaption", NextCaption}, {"markNone", MarkNone},
+                                     {"markOk", MarkOk}, {"levelCaption", LevelCaption}, {"digits", Digits}})
+        json.Key(key).String(value);
+    for (const auto &[key, value] : {std::pair{"shownBytes", static_cast<long long>(ShownBytes)},
+                                     {"layoutPixelSize", LayoutPixelSize}, {"levelPixelSize", LevelPixelSize}})
+        json.Key(key).Number(value);
+    json.Close('}');
     return json.text + "\n";
 }
 

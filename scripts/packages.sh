@@ -45,3 +45,13 @@ ensure_packages() {
     apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
+
+# built_libraries SCRIPT WHAT: the folders SCRIPT prints once it has built
+# libraries for another platform into the cache, or found them there. Taken
+# whole, so that a failing build stops the command here with its message.
+built_libraries() {
+    local started=$SECONDS folders
+    folders=$("$1" "${XDG_CACHE_HOME:-$HOME/.cache}/number-systems") || return
+    echo "$2 ready in $((SECONDS - started)) s:" $folders >&2
+    printf '%s\n' "$folders"
+}
