@@ -176,13 +176,15 @@ void Drill::Button9Click()
         return;
     const std::int32_t next = *level + 1;
     ShowLevel(std::to_string(next));
+    // Told first, as a browser passes its page's changes on to a screen
+    // reader in the order they were made, and the deal makes many.
+    board.Announce(LevelName(board.ReadText(LevelLabel)));
     for (const std::string_view button : MarkButtons) {
         board.ReplaceText(button, std::string(MarkNone));
         ShowMark(*RowOfButton(button), MarkNone);
     }
     digitCount = 5 * next;
     Deal();
-    board.Announce(LevelName(board.ReadText(LevelLabel)));
 }
 
 std::int32_t Drill::DigitCount() const
