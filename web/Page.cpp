@@ -1,45 +1,48 @@
 // SPDX-FileCopyrightText: The number-systems authors
 // SPDX-License-Identifier: MIT
 
+// The drill on the page: what the page's script calls, once the WebAssembly
+// is compiled, to deal and at every click of a button.
 #include "Drill.h"
 #include "PageBoard.h"
 #include "Random.h"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/emscripten.h>
 
-#include <string>
-
-using emscripten::val;
+#include <optional>
 
 namespace {
 
-// The drill on the page: the page's start and every button's click run here.
-class Page
+struct Page
 {
-public:
     Page()
-        : board(val::global("document"))
-        , random(drill::SeedSource::Device)
+        : random(drill::SeedSource::Device)
         , session(board, random)
     {
     }
 
-    void FormCreate() { session.FormCreate(); }
-    void Click(const std::string &button) { session.Click(button); }
-
-private:
     web::PageBoard board;
     drill::EngineRandom random;
     drill::Drill session;
 };
 
+std::optional<Page> page;
+
 } // namespace
 
-EMSCRIPTEN_BINDINGS(number_systems)
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void FormCreate()
 {
-    emscripten::class_<Page>("Page")
-        .constructor<>()
-        .function("FormCreate", &Page::FormCreate)
-        .function("Click", &Page::Click);
+    page.emplace();
+    page->session.FormCreate();
 }
+
+// The button's number is its place in Module.controls, as the page found them.
+EMSCRIPTEN_KEEPALIVE void Click(int control)
+{
+    if (page)
+        page->session.Click(page->board.Name(control));
+}
+
+} // extern "C"

@@ -6,39 +6,99 @@
 #include "Drill.h"
 #include "Names.h"
 
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
-using emscripten::val;
+namespace {
+
+// What the board asks of the page. A text crosses as its UTF-8 bytes and
+// their count, as an answer may hold any character, NUL too.
+
+// Finds the element with this id and numbers it next: what kind of control
+// it is, or -1 where the page has none.
+EM_JS(int, page_find, (const char *id, std::size_t length), {
+    const element = document.getElementById(UTF8ToString(id, length));
+    const kind = element ? ['DIV', 'BUTTON', 'INPUT', 'TEXTAREA'].indexOf(element.tagName) : -1;
+    if (kind >= 0)
+        (Module['controls'] = Module['controls'] || []).push(element);
+    return kind;
+});
+
+// The length of a text that page_take_text then copies: `what` says which,
+// as page_write does.
+EM_JS(std::size_t, page_text_length, (int control, int what), {
+    const element = Module['controls'][control];
+    Module['taken'] = new TextEncoder().encode(what === 1 ? element.value : element.textContent);
+    return Module['taken'].length;
+});
+
+EM_JS(void, page_take_text, (char *out), {
+    HEAPU8.set(Module['taken'], out);
+    Module['taken'] = null;
+});
+
+// Writes a text where `what` says: 0 the element's text, 1 its value, 2 its
+// aria-label, 3 its title.
+EM_JS(void, page_write, (int control, int what, const char *text, std::size_t length), {
+    const element = Module['controls'][control];
+    const value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+    if (what === 0)
+        element.textContent = value;
+    else if (what === 1)
+        element.value = value;
+    else
+        element.setAttribute(what === 2 ? 'aria-label' : 'title', value);
+});
+
+enum Where { TextContent, Value, AriaLabel, Title };
+
+void Write(int control, Where where, std::string_view text)
+{
+    page_write(control, where, text.data(), text.size());
+}
+
+} // namespace
 
 namespace web {
 
-PageBoard::PageBoard(const val &document)
-    : announcement(document.call<val>("getElementById", std::string("Announcement")))
+PageBoard::PageBoard()
 {
-    const val elements = document["body"].call<val>("querySelectorAll", std::string("[data-control]"));
-    const int count = elements["length"].as<int>();
-    for (int i = 0; i < count; ++i) {
-        Control control{elements[i], Kind::Label, {}};
-        const std::string tag = control.element["tagName"].as<std::string>();
-        if (tag == "BUTTON")
-            control.kind = Kind::Button;
-        else if (tag == "INPUT")
-            control.kind = Kind::Box;
-        else if (tag == "TEXTAREA")
-            control.kind = Kind::Memo;
-        if (control.kind == Kind::Label || control.kind == Kind::Button)
-            control.text = control.element["textContent"].as<std::string>();
-        controls.emplace(control.element["id"].as<std::string>(), std::move(control));
-    }
     // A page made out of step with the drill would leave it writing to
     // nothing; better to stop at once, and say what is missing.
-    for (const std::string_view name : drill::Controls) {
-        if (!controls.contains(name)) {
+    const auto find = [](std::string_view name) {
+        const int kind = page_find(name.data(), name.size());
+        if (kind < 0) {
             std::fprintf(stderr, "the page has no control named %.*s\n", static_cast<int>(name.size()), name.data());
             std::abort();
         }
+        return static_cast<Kind>(kind);
+    };
+    int number = 0;
+    for (const std::string_view name : drill::Controls) {
+        Control control{number++, find(name), {}};
+        if (control.kind == Kind::Label || control.kind == Kind::Button) {
+            control.text.resize(page_text_length(control.number, TextContent));
+            page_take_text(control.text.data());
+        }
+        controls.emplace(name, std::move(control));
     }
+    find("Announcement");
+    announcement = number;
+}
+
+PageBoard::Control *PageBoard::Find(std::string_view control)
+{
+    const auto found = controls.find(control);
+    return found == controls.end() ? nullptr : &found->second;
+}
+
+std::string_view PageBoard::Name(int number) const
+{
+    return number >= 0 && static_cast<std::size_t>(number) < drill::Controls.size() ? drill::Controls[number]
+                                                                                     : std::string_view();
 }
 
 std::string PageBoard::ReadText(std::string_view control) const
@@ -49,41 +109,36 @@ std::string PageBoard::ReadText(std::string_view control) const
     const Control &target = found->second;
     if (target.kind == Kind::Label || target.kind == Kind::Button)
         return target.text;
-    return target.element["value"].as<std::string>();
+    std::string text(page_text_length(target.number, Value), '\0');
+    page_take_text(text.data());
+    return text;
 }
 
 void PageBoard::ReplaceText(std::string_view control, std::string text)
 {
-    const auto found = controls.find(control);
-    if (found == controls.end())
+    Control *target = Find(control);
+    if (!target)
         return;
-    Control &target = found->second;
-    switch (target.kind) {
+    switch (target->kind) {
     case Kind::Label:
-        target.element.set("textContent", std::string(drill::ShownPart(text)));
-        target.text = std::move(text);
+        Write(target->number, TextContent, drill::ShownPart(text));
+        target->text = std::move(text);
         break;
     case Kind::Button:
-        target.element.set("textContent", text);
-        target.text = std::move(text);
+        Write(target->number, TextContent, text);
+        target->text = std::move(text);
         break;
     case Kind::Box:
     case Kind::Memo:
-        target.element.set("value", text);
+        Write(target->number, Value, text);
         break;
     }
 }
 
-void PageBoard::SetAttribute(std::string_view control, const char *attribute, std::string value)
-{
-    const auto found = controls.find(control);
-    if (found != controls.end())
-        found->second.element.call<void>("setAttribute", std::string(attribute), std::move(value));
-}
-
 void PageBoard::SetAccessibleName(std::string_view control, std::string name)
 {
-    SetAttribute(control, "aria-label", std::move(name));
+    if (const Control *target = Find(control))
+        Write(target->number, AriaLabel, name);
 }
 
 // Every box is described by its exercise's own element (aria-describedby),
@@ -94,7 +149,8 @@ void PageBoard::SetDescription(std::string_view, std::string)
 
 void PageBoard::SetToolTip(std::string_view control, std::string toolTip)
 {
-    SetAttribute(control, "title", std::move(toolTip));
+    if (const Control *target = Find(control))
+        Write(target->number, Title, toolTip);
 }
 
 // A live region speaks a change of its text; the same result twice is told
@@ -104,7 +160,7 @@ void PageBoard::Announce(std::string text)
     if (alternate)
         text += "\u00a0";
     alternate = !alternate;
-    announcement.set("textContent", std::move(text));
+    Write(announcement, TextContent, text);
 }
 
 } // namespace web

@@ -5,8 +5,6 @@
 
 #include "Board.h"
 
-#include <emscripten/val.h>
-
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,12 +12,13 @@
 namespace web {
 
 // The drill's board in a web page: each control is the page element whose id
-// is the control's name, and what the drill says it is heard through the
-// page's live region.
+// is the control's name, and what the drill says is heard through the page's
+// live region. The page's side is a few functions of the loader's, which take
+// the controls by their numbers: their places in drill::Controls.
 class PageBoard final : public drill::Board
 {
 public:
-    explicit PageBoard(const emscripten::val &document);
+    PageBoard();
 
     std::string ReadText(std::string_view control) const override;
     void ReplaceText(std::string_view control, std::string text) override;
@@ -28,22 +27,25 @@ public:
     void SetToolTip(std::string_view control, std::string toolTip) override;
     void Announce(std::string text) override;
 
+    // The control of this number, or nothing.
+    std::string_view Name(int number) const;
+
 private:
     enum class Kind { Label, Button, Box, Memo };
 
     struct Control
     {
-        emscripten::val element;
+        int number = 0;
         Kind kind = Kind::Label;
         // The text the drill last wrote into a label or a button: a label
         // shows only the part of it that a screen can hold.
         std::string text;
     };
 
-    void SetAttribute(std::string_view control, const char *attribute, std::string value);
+    Control *Find(std::string_view control);
 
-    std::map<std::string, Control, std::less<>> controls;
-    emscripten::val announcement;
+    std::map<std::string_view, Control, std::less<>> controls;
+    int announcement = 0;
     bool alternate = false;
 };
 

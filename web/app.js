@@ -67,21 +67,24 @@
             .catch(error => error instanceof TypeError ? bytes() : Promise.reject(error));
     }
 
-    function wire(page) {
+    function wire(drill) {
         const level = board.querySelector('.level');
-        for (const button of board.querySelectorAll('button')) {
+        // The drill numbers the controls in the order it found them.
+        drill.controls.forEach((button, number) => {
+            if (button.tagName !== 'BUTTON')
+                return;
             button.addEventListener('click', () => {
                 if (stopped)
                     return;
                 const before = level.textContent;
-                page.Click(button.id);
+                drill._Click(number);
                 // After an advance, where the page reflows, the new exercises
                 // lie far above "Далее": the view goes back to the level and
                 // the first row. The focus stays; screen readers hear the level.
                 if (level.textContent !== before && board.getBoundingClientRect().top < 0)
                     board.scrollIntoView({block: 'start'});
             });
-        }
+        });
         for (const box of board.querySelectorAll('input[data-button]')) {
             const button = document.getElementById(box.dataset.button);
             box.addEventListener('keydown', event => {
@@ -109,12 +112,11 @@
         onAbort() {
             stop('abort');
         },
-    }).then(module => {
+    }).then(drill => {
         if (stopped)
             return;
-        const page = new module.Page();
-        page.FormCreate();
-        wire(page);
+        drill._FormCreate();
+        wire(drill);
         board.hidden = false;
         performance.mark('dealt');
     }).catch(() => stop('load'));
