@@ -92,7 +92,7 @@ def half_uploaded(site, host):
 
 def without_a_file(site, host):
     put(site, host)
-    os.remove(os.path.join(host, "icon-192.png"))
+    os.remove(os.path.join(host, "icon.svg"))
 
 
 # What the page runs: its scripts' own word, and the digests of what it gets.

@@ -9,7 +9,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -18,12 +17,15 @@ namespace {
 // their count, as an answer may hold any character, NUL too.
 
 // Finds the element with this id and numbers it next: what kind of control
-// it is, or -1 where the page has none.
+// it is, or -1, said on the console, where the page has none.
 EM_JS(int, page_find, (const char *id, std::size_t length), {
-    const element = document.getElementById(UTF8ToString(id, length));
+    const name = UTF8ToString(id, length);
+    const element = document.getElementById(name);
     const kind = element ? ['DIV', 'BUTTON', 'INPUT', 'TEXTAREA'].indexOf(element.tagName) : -1;
     if (kind >= 0)
         (Module['controls'] = Module['controls'] || []).push(element);
+    else
+        console.error('the page has no control named ' + name);
     return kind;
 });
 
@@ -31,7 +33,7 @@ EM_JS(int, page_find, (const char *id, std::size_t length), {
 // as page_write does.
 EM_JS(std::size_t, page_text_length, (int control, int what), {
     const element = Module['controls'][control];
-    Module['taken'] = new TextEncoder().encode(what === 1 ? element.value : element.textContent);
+    Module['taken'] = (Module['encoder'] = Module['encoder'] || new TextEncoder()).encode(what === 1 ? element.value : element.textContent);
     return Module['taken'].length;
 });
 
@@ -44,7 +46,7 @@ EM_JS(void, page_take_text, (char *out), {
 // aria-label, 3 its title.
 EM_JS(void, page_write, (int control, int what, const char *text, std::size_t length), {
     const element = Module['controls'][control];
-    const value = new TextDecoder().decode(HEAPU8.subarray(text, text + length));
+    const value = (Module['decoder'] = Module['decoder'] || new TextDecoder()).decode(HEAPU8.subarray(text, text + length));
     if (what === 0)
         element.textContent = value;
     else if (what === 1)
@@ -70,10 +72,8 @@ PageBoard::PageBoard()
     // nothing; better to stop at once, and say what is missing.
     const auto find = [](std::string_view name) {
         const int kind = page_find(name.data(), name.size());
-        if (kind < 0) {
-            std::fprintf(stderr, "the page has no control named %.*s\n", static_cast<int>(name.size()), name.data());
+        if (kind < 0)
             std::abort();
-        }
         return static_cast<Kind>(kind);
     };
     int number = 0;

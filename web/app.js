@@ -43,6 +43,12 @@
         stop(policy ? 'browser' : 'load');
     }
 
+    // The single file carries its WebAssembly gzipped, for the browser to inflate.
+    function inflate(base64) {
+        const gzipped = new Blob([decode(base64)]).stream();
+        return new Response(gzipped.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    }
+
     function decode(base64) {
         const text = atob(base64.trim());
         const bytes = new Uint8Array(text.length);
@@ -53,7 +59,7 @@
 
     function compile(imports) {
         if (embedded)
-            return WebAssembly.instantiate(decode(embedded.textContent), imports);
+            return inflate(embedded.textContent).then(bytes => WebAssembly.instantiate(bytes, imports));
         const response = fetch('number-systems.wasm', {credentials: 'same-origin'});
         const bytes = () => response.then(answer => {
             if (!answer.ok)
@@ -96,7 +102,8 @@
         }
     }
 
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+        (embedded && typeof DecompressionStream !== 'function')) {
         stop('browser');
         return;
     }

@@ -11,6 +11,7 @@ Usage: make_site.py SOURCE_DIR FACTS.json GLUE.js DRILL.wasm GMP_PREFIX SOURCES.
 """
 
 import base64
+import gzip
 import hashlib
 import html
 import json
@@ -350,8 +351,11 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     write(os.path.join(out, "app.js"), app)
     write(os.path.join(out, "number-systems.js"), glue)
     shutil.copyfile(wasm_file, os.path.join(out, "number-systems.wasm"))
+    # The icon as drawn, which browsers scale; as pictures too, for those
+    # that take a favicon or an app's icon only so.
     svg = os.path.join(source_dir, "data", "example.number_systems.drill.svg")
-    icons = []
+    shutil.copyfile(svg, os.path.join(out, "icon.svg"))
+    icons = [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}]
     for pixels in (32, 192, 512):
         name = "icon-%d.png" % pixels
         subprocess.run(["rsvg-convert", "-w", str(pixels), "-h", str(pixels), "-o", os.path.join(out, name), svg],
@@ -359,11 +363,12 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
         icons.append({"src": name, "sizes": "%dx%d" % (pixels, pixels), "type": "image/png"})
     manifest = {"name": title, "short_name": "Счисление", "lang": "ru", "dir": "ltr", "start_url": ".",
                 "scope": ".", "display": "standalone", "background_color": "#f0f0f0", "theme_color": "#f0f0f0",
-                "icons": icons[1:]}
+                "icons": [icons[0]] + icons[2:]}
     write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
     head = ['<link rel="stylesheet" href="style.css">',
             '<link rel="manifest" href="manifest.webmanifest">',
             '<link rel="icon" href="icon-32.png" sizes="32x32" type="image/png">',
+            '<link rel="icon" href="icon.svg" type="image/svg+xml">',
             # Fetched beside the scripts rather than after them.
             '<link rel="preload" href="number-systems.wasm" as="fetch" type="application/wasm" crossorigin>',
             '<script src="number-systems.js" defer></script>',
@@ -398,7 +403,7 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     # The service worker keeps what the page loads, under a name that
     # changes with any of it.
     kept = ["./", "index.html", "style.css", "app.js", "number-systems.js", "number-systems.wasm",
-            "manifest.webmanifest", "icon-32.png", "icon-192.png"]
+            "manifest.webmanifest", "icon.svg"]
     integrity = {}
     version = hashlib.sha256()
     for name in kept:
@@ -422,7 +427,9 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
                       for name, text in license_texts.items())
     single_body = "\n".join([
         body,
-        '<script id="Wasm" type="application/octet-stream;base64">%s</script>' % base64.b64encode(wasm).decode(),
+        # Gzipped, which the browser itself inflates: a third of its size.
+        '<script id="Wasm" type="application/gzip;base64">%s</script>'
+        % base64.b64encode(gzip.compress(wasm, 9, mtime=0)).decode(),
         "<script>%s</script>" % glue,
         "<script>%s</script>" % app,
         '<footer class="licenses"><details id="Licenses"><summary>%s</summary>\n%s\n%s</details></footer>'
