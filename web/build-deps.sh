@@ -12,9 +12,12 @@ mkdir -p "$1"
 debian_sources "$1"
 
 # WebAssembly has no assembly of GMP's: its generic C, static, optimised for
-# speed. The tables GMP generates as it builds come from the build system's
-# own compiler.
-GMP_OPTIONS=(--host=none --disable-assembly --disable-shared --enable-static "CFLAGS=-O3")
+# speed. Its limbs are 64 bits, which GMP's configure gives a host it knows
+# nothing of when asked (limb_standard, as it sets for CPUs that need it):
+# WebAssembly multiplies 64-bit numbers itself, and a decimal answer is
+# converted three times as fast as on 32-bit limbs. The tables GMP generates
+# as it builds come from the build system's own compiler.
+GMP_OPTIONS=(--host=none --disable-assembly --disable-shared --enable-static "CFLAGS=-O3" limb_standard=longlong)
 GMP_CONFIGURE=(emconfigure env CC_FOR_BUILD=gcc)
 GMP_MAKE=(emmake)
 
