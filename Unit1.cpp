@@ -95,8 +95,9 @@ TForm1::TForm1(QWidget *parent)
     }
     QFont levelFont = windowFont;
     levelFont.setPixelSize(drill::LevelPixelSize);
-    Widget(drill::LevelLabel)->setFont(levelFont);
-    qobject_cast<QLabel *>(Widget(drill::LevelLabel))->adjustSize();
+    QWidget *level = Widget(drill::LevelLabel);
+    level->setFont(levelFont);
+    level->adjustSize();
 
     // A notification is spoken wherever the focus is; this one is never
     // drawn and takes no focus.

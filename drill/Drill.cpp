@@ -14,7 +14,18 @@
 namespace drill {
 namespace {
 
-constexpr std::size_t FirstBinaryRow = 6;
+// The rows dealt DigitCount digits come first, then those dealt three times
+// as many.
+constexpr std::size_t FirstBinaryRow = [] {
+    std::size_t first = 0;
+    while (first < Rows.size() && Rows[first].lengthFactor == 1)
+        ++first;
+    return first;
+}();
+static_assert(std::all_of(Rows.begin() + FirstBinaryRow, Rows.end(),
+                          [](const Row &row) { return row.lengthFactor == 3; }),
+              "rows of one length are dealt together");
+constexpr std::size_t LargestGroup = std::max(FirstBinaryRow, Rows.size() - FirstBinaryRow);
 
 constexpr bool EveryRowExpands()
 {
@@ -96,7 +107,7 @@ void Drill::Deal()
 // once, instead of once a digit.
 void Drill::DealRows(std::span<const Row> rows, std::int64_t passes)
 {
-    std::array<std::string, FirstBinaryRow> texts;
+    std::array<std::string, LargestGroup> texts;
     for (std::size_t i = 0; i < rows.size(); ++i)
         texts[i].reserve(passes > 0 ? static_cast<std::size_t>(passes) : 0);
     for (std::int64_t pass = 0; pass < passes; ++pass) {
