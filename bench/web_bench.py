@@ -151,18 +151,27 @@ def measure(driver, address, folder):
                 text = text.slice(0, digits);
                 const median = list => list.sort((a, b) => a - b)[2];
                 const wasm = [], own = [];
+                const input = module._malloc(digits), bitsLength = module._malloc(4);
                 let bits = null;
-                for (let i = 0; i < 5; ++i) {
+                // Timed from the text to the text, as the page reads an answer
+                // and as BigInt makes its string; each once first, untimed,
+                // so that the engine has compiled it at its best.
+                for (let i = 0; i < 6; ++i) {
                     const started = performance.now();
-                    bits = module.DecToBits(text);
-                    wasm.push(performance.now() - started);
+                    module.HEAPU8.set(new TextEncoder().encode(text), input);
+                    const pointer = module._DecToBits(input, digits, bitsLength);
+                    bits = new TextDecoder().decode(
+                        module.HEAPU8.subarray(pointer, pointer + module.HEAPU32[bitsLength >> 2]));
+                    if (i > 0)
+                        wasm.push(performance.now() - started);
                 }
                 try {
                     let same = true;
-                    for (let i = 0; i < 5; ++i) {
+                    for (let i = 0; i < 6; ++i) {
                         const started = performance.now();
                         same = BigInt(text).toString(2) === bits;
-                        own.push(performance.now() - started);
+                        if (i > 0)
+                            own.push(performance.now() - started);
                     }
                     done([median(wasm), median(own), same]);
                 } catch (error) {
