@@ -3,8 +3,10 @@
 """What the tests that play the real window over AT-SPI share: its rows, the
 bus's main loop, X key events and the controls found by role and name."""
 
+import os
 import subprocess
 import time
+import xml.etree.ElementTree as ElementTree
 
 import pyatspi
 from gi.repository import GLib
@@ -16,9 +18,9 @@ TITLE = "Системы счисления"
 # caption, exercise base, answer base.
 ROWS = {row.answer: (row.caption, row.base, row.answer_base)
         for row in sorted(CHECKED_ROWS, key=lambda row: row.answer)}
-TAB_ORDER = ["Edit1", "Edit2", "Edit3", "Edit4", "Button1", "Button2", "Button3", "Button4", "Button5",
-             "Button6", "Edit5", "Button7", "Button8", "Edit6", "Edit7", "Edit8", "Memo1", "Memo2", "Memo3",
-             "Memo4", "Button9"]
+# The window's tab order, as its layout gives it.
+TAB_ORDER = [stop.text for stop in ElementTree.parse(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "Unit1.ui")).getroot().iter("tabstop")]
 BUTTON_CAPTIONS = {row.button: row.caption for row in sorted(CHECKED_ROWS, key=lambda row: row.button)}
 # Qt has reported a line edit as either over the years.
 TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}

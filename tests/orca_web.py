@@ -105,7 +105,7 @@ def act(browser):
     pump(1.5)
     then("Далее with rows still None", lambda: xdotool("key", "space"), None, None, "Button9")
 
-    for box in ["Edit2", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8"]:
+    for box in [box for box in ROWS if box not in ("Edit1", "Edit3")]:
         place_focus(box)
         check_by_return(box, 0)
     place_focus("Button9")
