@@ -27,10 +27,15 @@ static_assert(std::all_of(Rows.begin() + FirstBinaryRow, Rows.end(),
               "rows of one length are dealt together");
 constexpr std::size_t LargestGroup = std::max(FirstBinaryRow, Rows.size() - FirstBinaryRow);
 
+constexpr bool Expands(int base)
+{
+    return base == 2 || base == 8 || base == 10 || base == 16;
+}
+
 constexpr bool EveryRowExpands()
 {
     for (const Row &row : Rows) {
-        if (!ExpansionOf(row.base) || (!row.answer.empty() && !ExpansionOf(row.answerBase)))
+        if (!Expands(row.base) || (!row.answer.empty() && !Expands(row.answerBase)))
             return false;
     }
     return true;
