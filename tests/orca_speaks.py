@@ -52,10 +52,11 @@ class Learner:
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "10", self.right_answer(box, offset))
 
-    def then(self, what, key_or_click, expected, caption, focus):
-        self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
+    def then(self, what, key_or_click, expected, caption, focus, within=WITHIN):
+        self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption,
+                             "within": within})
         key_or_click()
-        pump(WITHIN + 1)
+        pump(within + 1)
         if self.focused() != focus:
             fail("%s: the focus stays on %s, not %s" % (what, focus, self.focused()))
 
@@ -156,7 +157,8 @@ def judge(actions_file, log_file):
     failures = 0
     for index, action in enumerate(actions):
         start = seconds(action["time"])
-        end = start + WITHIN + 1
+        within = action.get("within", WITHIN)
+        end = start + within + 1
         if index + 1 < len(actions):
             end = min(end, seconds(actions[index + 1]["time"]))
         after = [(t - start, text) for t, text in spoken if start <= t < end]
@@ -169,9 +171,9 @@ def judge(actions_file, log_file):
                 failures += 1
             continue
         heard = [delay for delay, text in after if expected in text]
-        if not heard or heard[0] > WITHIN or len(heard) > AT_MOST:
+        if not heard or heard[0] > within or len(heard) > AT_MOST:
             print("FAIL: %s: %r must be said within %.1f s, at most %d times" % (
-                action["what"], expected, WITHIN, AT_MOST))
+                action["what"], expected, within, AT_MOST))
             failures += 1
         # What is said of the row last carries its new mark.
         about_row = [text for _, text in after if action["caption"] and action["caption"] in text]

@@ -19,7 +19,7 @@ import tempfile
 
 import browsers
 from atspi_window import ROWS, application, pump, to_base, xdotool
-from orca_speaks import Learner, fail
+from orca_speaks import WITHIN, Learner, fail
 from rows import CHECKED_ROWS
 
 actions_file, site, source, engine = sys.argv[1:5]
@@ -110,7 +110,10 @@ def act(browser):
         check_by_return(box, 0)
     place_focus("Button9")
     pump(1.5)
-    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
+    # Firefox hands an advance's forty-odd changes to Orca at once, and Orca
+    # 43 comes to the level 0.3 to 1.1 s after the key.
+    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9",
+         within=1.5 if engine == "firefox" else WITHIN)
     if text("Label21") != "2":
         marks = {button: text(button) for button in BUTTONS.values()}
         fail("the level reads 2, not %r; the marks: %s" % (text("Label21"), marks))

@@ -255,7 +255,7 @@ def board(title, controls, order, row_of, label_classes, facts):
                          % html.escape(controls[name]["accessibleName"]))
         lines.append(element(controls[name], row_of, label_classes))
     lines += ["</main>",
-              '<div id="Announcement" class="unseen" role="status" aria-live="polite" aria-atomic="true"></div>',
+              '<div id="Announcement" class="unseen" role="status" aria-live="assertive" aria-atomic="true"></div>',
               '<p id="Message" class="message" role="alert" hidden></p>',
               '<noscript><p class="message">Для работы программы нужен JavaScript.</p></noscript>']
     return "\n".join(lines)
