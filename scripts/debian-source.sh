@@ -29,12 +29,18 @@ debian_sources() {
     apt_options=(-o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
                  -o Dir::Etc::SourceList=/dev/null -o "Dir::Cache=$apt_dir"
                  -o "Dir::Cache::archives=$apt_dir/archives" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
-    apt-get "${apt_options[@]}" -qq update
+    apt_locked apt-get "${apt_options[@]}" -qq update
+}
+
+# apt_locked COMMAND...: runs an apt command on the private state, which the
+# Windows and web commands may use at the same time.
+apt_locked() {
+    flock "$apt_dir.lock" "$@"
 }
 
 # source_version PACKAGE: the newest version of the source package.
 source_version() {
-    apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
+    apt_locked apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
 }
 
 # logged LOG COMMAND...: runs one step of a build with its output in LOG; a
@@ -65,12 +71,16 @@ cached_build() {
     key=$(printf '%s\n' "$@" | sha256sum | cut -c1-12)
     # A colon in a folder name upsets search paths; the epoch is left out.
     prefix=$cache/$name-${version#*:}-$key
+    # Two commands that need the same build wait for the one that makes it.
+    local lock
+    exec {lock}>"$prefix.lock"
+    flock "$lock"
     # A folder is complete once its stamp is written; anything else is a
     # build that was cut short, and starts again.
     if [ ! -e "$prefix/.complete" ]; then
         local work=$prefix.work source started=$SECONDS
         rm -rf "$prefix" "$work" && mkdir -p "$work"
-        (cd "$work" && apt-get "${apt_options[@]}" -qq source "$package=$version" >/dev/null)
+        (cd "$work" && apt_locked apt-get "${apt_options[@]}" -qq source "$package=$version" >/dev/null)
         source=$(find "$work" -mindepth 1 -maxdepth 1 -type d)
         echo "Building $name $version into $prefix" >&2
         "$build" "$prefix" "$version" "$source" "$work"
@@ -80,6 +90,7 @@ cached_build() {
         rm -rf "$work"
         touch "$prefix/.complete"
     fi
+    exec {lock}>&-
     echo "$prefix"
 }
 
