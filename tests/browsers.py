@@ -66,8 +66,23 @@ class Browser:
         return self.script(ELEMENT + "return e.textContent;", name)
 
     def rect(self, name):
-        return self.script(ELEMENT + "const r = e.getBoundingClientRect();"
-                           "return {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height};", name)
+        return self.rects([name])[name]
+
+    # Many elements in one round trip to the driver, which on a busy machine
+    # costs more than what a script does in the page.
+    def texts(self, names):
+        return self.script("return arguments[0].map(name => document.getElementById(name).textContent);", names)
+
+    def rects(self, names):
+        """Each element's box in the page, by its name."""
+        return self.script(
+            "const rects = {};"
+            "for (const name of arguments[0]) {"
+            "  const e = document.getElementById(name); if (!e) throw new Error('no element ' + name);"
+            "  const r = e.getBoundingClientRect();"
+            "  rects[name] = {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height};"
+            "}"
+            "return rects;", names)
 
     def displayed(self, name):
         return self.script(ELEMENT + "return e.getClientRects().length > 0 && "
@@ -80,6 +95,12 @@ class Browser:
         """A text put into a box whole, at once, as a paste does."""
         self.script(ELEMENT + "e.value = arguments[1];"
                     "e.dispatchEvent(new InputEvent('input', {inputType: arguments[2]}));", name, value, input_type)
+
+    def answer(self, box, value, button):
+        """An answer pasted into a box and its button clicked, in one round trip."""
+        self.script(ELEMENT + "e.value = arguments[1];"
+                    "e.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));"
+                    "document.getElementById(arguments[2]).click();", box, value, button)
 
     def center(self, name):
         """Where the element's middle is in the viewport, once scrolled into it."""

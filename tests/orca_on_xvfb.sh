@@ -25,9 +25,19 @@ if [ "$1" = --in-session ]; then
         QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
         app=$!
     fi
-    # Orca's preferences stay in a folder of this test's own.
+    # Orca's preferences stay in a folder of this test's own. A page is not
+    # read aloud as it loads, or the learner's first digits would be taken
+    # as Orca's keys for moving between headings.
     mkdir -p "$workdir/orca"
-    orca -u "$workdir/orca" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
+    cat >"$workdir/orca/user-settings.conf" <<'SETTINGS'
+{"general": {"sayAllOnLoad": false}, "pronunciations": {}, "keybindings": {},
+ "profiles": {"default": {"profile": ["Default", "default"], "sayAllOnLoad": false}}}
+SETTINGS
+    # Orca logs every utterance whether a voice speaks it or not. Without a
+    # sound server speech-dispatcher's voice can hang, and Orca with it, so
+    # Orca finds no speech service here: one it cannot reach, none started.
+    SPEECHD_ADDRESS="unix_socket:$workdir/no-speech-service" SPEECHD_CMD=/bin/false \
+        orca -u "$workdir/orca" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
     orca=$!
     if [ -n "$app" ]; then
         /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"
@@ -42,6 +52,7 @@ if [ "$1" = --in-session ]; then
         sleep 0.1
     done
     kill -KILL "$orca" 2>/dev/null
+    wait "$orca" 2>/dev/null
     [ -z "$app" ] || kill "$app" 2>/dev/null
     status=$acted
     if [ $acted -eq 0 ]; then
@@ -51,6 +62,9 @@ if [ "$1" = --in-session ]; then
     if [ $status -ne 0 ]; then
         echo "--- program output"; cat "$workdir/app.log"
         echo "--- Orca's output"; tail -n 20 "$workdir/orca.out"
+        # Another screen reader takes keys and events from this one's bus.
+        others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
+        [ -z "$others" ] || echo "NOTE: another Orca of this user ran beside this test (pid $others); repeat it alone"
     fi
     exit $status
 fi
@@ -67,16 +81,7 @@ if [ -d "$program" ]; then
             /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed" ;;
         firefox)
             require firefox-esr
-            /usr/bin/python3 -c 'import websockets' 2>/dev/null || skip "python3-websockets is not installed"
-            # Orca 48 (Debian 13) echoes the answer typed into a box of the
-            # page in Firefox ESR but speaks none of the polite live region's
-            # results, which it speaks in Chromium. Known, and not judged here
-            # until it is mended: said so wherever the test runs, CI included.
-            orca_major=$(orca --version | grep -o '[0-9][0-9]*' | head -n 1)
-            if [ "${orca_major:-0}" -ge 48 ]; then
-                echo "SKIP: Orca $orca_major speaks no live region of the page in Firefox ESR"
-                exit 77
-            fi ;;
+            /usr/bin/python3 -c 'import websockets' 2>/dev/null || skip "python3-websockets is not installed" ;;
     esac
 fi
 # Orca starts only where no other Orca of the same user runs: not beside the

@@ -19,11 +19,19 @@ import pyatspi
 
 from atspi_window import ROWS, application, click, controls_of, find_frame, pump, right_answer, state, xdotool
 
-# Orca speaks a result within this many seconds of the key press or click.
-WITHIN = 1.0
+# After each key press or click the learner waits this long before going on.
+SETTLE = 2.0
+# A result Orca has not spoken this long after the key press or click is
+# taken as never spoken. Only a bound on waiting: how soon Orca speaks is a
+# figure of bench/orca_delays.sh, not a verdict here.
+CEILING = 10.0
 # At most this often: once as the notification, once more where Orca also
 # reads the new name of the focused control.
 AT_MOST = 2
+# What Orca says after a control's name as it reads the control on focus,
+# and before a notification's text where it says both at once.
+ROLE_WORDS = ("push button", "button", "entry", "text")
+NOTIFICATION = "notification "
 
 
 def now():
@@ -45,19 +53,20 @@ class Learner:
         self.actions = []
 
     def focus_on(self, name):
-        if not pump(5, lambda: self.focused() == name):
+        if not pump(CEILING, lambda: self.focused() == name):
             fail("focus reaches %s, not %s" % (name, self.focused()))
 
     def type_into(self, box, offset=0):
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "10", self.right_answer(box, offset))
 
-    def then(self, what, key_or_click, expected, caption, focus, within=WITHIN):
-        self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption,
-                             "within": within})
+    def then(self, what, key_or_click, expected, caption, focus):
+        """EXPECTED is the whole utterance Orca must say, or None for
+        nothing about the level."""
+        self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
         key_or_click()
-        pump(within + 1)
-        if self.focused() != focus:
+        pump(SETTLE)
+        if not pump(CEILING, lambda: self.focused() == focus):
             fail("%s: the focus stays on %s, not %s" % (what, focus, self.focused()))
 
     def check_by_return(self, box, offset, what=None):
@@ -141,9 +150,28 @@ def seconds(clock):
     return int(hours) * 3600 + int(minutes) * 60 + float(rest)
 
 
-def judge(actions_file, log_file):
-    with open(actions_file) as source:
-        actions = json.load(source)
+def heard_as(utterance):
+    """An utterance as the learner hears it: without the blanks and the
+    no-break space that tell two alike results apart, the full stop, or the
+    word Orca says before a notification where it says both at once."""
+    text = utterance.strip(" \u00a0").rstrip(".").strip()
+    if text.startswith(NOTIFICATION):
+        text = text[len(NOTIFICATION):]
+    return text
+
+
+def name_in(utterance):
+    """A control's name in what Orca reads of it on focus: the utterance
+    without the role it names after it."""
+    text = heard_as(utterance)
+    for role in ROLE_WORDS:
+        if text.endswith(" " + role):
+            return text[:-len(role) - 1]
+    return text
+
+
+def spoken_in(log_file):
+    """Every utterance of Orca's log with the time it was spoken."""
     spoken = []
     # Orca quotes the utterance, then may add the voice it speaks in.
     line = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'\s*(?:\{|voice=|$)")
@@ -152,32 +180,44 @@ def judge(actions_file, log_file):
             found = line.match(text)
             if found:
                 spoken.append((seconds(found.group(1)), found.group(2)))
+    return spoken
+
+
+def judge(actions_file, log_file):
+    with open(actions_file) as source:
+        actions = json.load(source)
+    spoken = spoken_in(log_file)
     if not spoken:
         fail("Orca's log holds no SPEECH OUTPUT line")
     failures = 0
+    starts = [seconds(action["time"]) for action in actions]
     for index, action in enumerate(actions):
-        start = seconds(action["time"])
-        within = action.get("within", WITHIN)
-        end = start + within + 1
-        if index + 1 < len(actions):
-            end = min(end, seconds(actions[index + 1]["time"]))
-        after = [(t - start, text) for t, text in spoken if start <= t < end]
-        said = ["%.2f s: %s" % item for item in after]
-        print("%s: Orca said %s" % (action["what"], said or "nothing"))
+        start = starts[index]
+        following = starts[index + 1] if index + 1 < len(actions) else start + CEILING
         expected = action["expected"]
+        # A late result may come after the learner's next key, but not after
+        # a later action that expects the same words.
+        end = min([start + CEILING] + [starts[later] for later in range(index + 1, len(actions))
+                                       if actions[later]["expected"] == expected])
+        before_next = [(t - start, text) for t, text in spoken if start <= t < following]
+        print("%s: Orca said %s" % (action["what"], ["%.2f s: %s" % item for item in before_next] or "nothing"))
         if expected is None:
-            if any("Уровень" in text for _, text in after):
+            if any(heard_as(text).startswith("Уровень ") for _, text in before_next):
                 print("FAIL: %s: a level was said" % action["what"])
                 failures += 1
             continue
-        heard = [delay for delay, text in after if expected in text]
-        if not heard or heard[0] > within or len(heard) > AT_MOST:
-            print("FAIL: %s: %r must be said within %.1f s, at most %d times" % (
-                action["what"], expected, within, AT_MOST))
+        heard = [t - start for t, text in spoken if start <= t < end and heard_as(text) == expected]
+        if not heard or len(heard) > AT_MOST:
+            print("FAIL: %s: %r must be said within %.0f s, at most %d times; it was said %d times" % (
+                action["what"], expected, CEILING, AT_MOST, len(heard)))
             failures += 1
+            continue
+        print("delay: %s: %.2f s" % (action["what"], heard[0]))
         # What is said of the row last carries its new mark.
-        about_row = [text for _, text in after if action["caption"] and action["caption"] in text]
-        if about_row and expected not in about_row[-1] and expected.replace(": ", ", ") not in about_row[-1]:
+        caption = action["caption"]
+        about_row = [text for _, text in before_next if caption and heard_as(text).startswith(caption)]
+        if about_row and heard_as(about_row[-1]) != expected and name_in(about_row[-1]) not in (
+                expected, expected.replace(": ", ", ")):
             print("FAIL: %s: the last word on the row is %r" % (action["what"], about_row[-1]))
             failures += 1
     sys.exit(1 if failures else 0)

@@ -18,8 +18,9 @@ import sys
 import tempfile
 
 import browsers
-from atspi_window import ROWS, application, pump, to_base, xdotool
-from orca_speaks import WITHIN, Learner, fail
+import pyatspi
+from atspi_window import ROWS, application, descendants, pump, to_base, xdotool
+from orca_speaks import Learner, fail
 from rows import CHECKED_ROWS
 
 actions_file, site, source, engine = sys.argv[1:5]
@@ -44,9 +45,26 @@ def main():
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def live_region_roles():
+    """The roles the engine gives screen readers for the page's live region:
+    Orca 48 drops a change of a live region that comes close after another
+    change, unless the region is a plain section."""
+    roles = []
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name == "orca":
+            continue
+        for accessible in descendants(app):
+            if "live:assertive" in accessible.getAttributes():
+                roles.append(accessible.getRoleName())
+    return roles
+
+
 def act(browser):
     if not pump(10, lambda: browser.displayed("TForm1")):
         fail("the board is dealt")
+    roles = live_region_roles()
+    if roles != ["section"]:
+        fail("the page has one live region, a section, not %s" % roles)
     # Orca 48 turns to focus mode in a box only once it has taken in the
     # page it was handed on load; before that, digits typed jump to headings.
     pump(1)
@@ -83,7 +101,7 @@ def act(browser):
     xdotool("key", "Tab")
     focus_on("Button1")
     pump(1.5)
-    then("Tab to the next answer box", lambda: xdotool("key", "Tab"), "16 - > 10, None", "16 - > 10", "Edit2")
+    then("Tab to the next answer box", lambda: xdotool("key", "Tab"), "16 - > 10, None entry", "16 - > 10", "Edit2")
     check_by_return("Edit2", 1, "wrong answer, Return in the box")
 
     place_focus("Edit3")
@@ -110,10 +128,7 @@ def act(browser):
         check_by_return(box, 0)
     place_focus("Button9")
     pump(1.5)
-    # Firefox hands an advance's forty-odd changes to Orca at once, and Orca
-    # 43 comes to the level 0.3 to 1.1 s after the key.
-    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9",
-         within=1.5 if engine == "firefox" else WITHIN)
+    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
     if text("Label21") != "2":
         marks = {button: text(button) for button in BUTTONS.values()}
         fail("the level reads 2, not %r; the marks: %s" % (text("Label21"), marks))

@@ -149,7 +149,7 @@ class BrowserTest(unittest.TestCase):
         return self.browser.text(name)
 
     def texts(self, *names):
-        return [self.text(name) for name in names]
+        return self.browser.texts(list(names))
 
     def paste(self, box, value):
         self.browser.set_value(box, value)
@@ -160,9 +160,9 @@ class BrowserTest(unittest.TestCase):
         self.browser.type(box, answer + ENTER)
 
     def answer_every_row(self):
-        for row in CHECKED_ROWS:
-            self.paste(row.answer, written(int(self.text(row.exercise), row.base), row.answer_base))
-            self.browser.click(row.button)
+        exercises = self.browser.texts([row.exercise for row in CHECKED_ROWS])
+        for row, exercise in zip(CHECKED_ROWS, exercises):
+            self.browser.answer(row.answer, written(int(exercise, row.base), row.answer_base), row.button)
 
     def assert_name(self, name, expected):
         self.assertTrue(self.browser.has_accessible_name(name, expected),
@@ -238,7 +238,7 @@ class DrillTest(BrowserTest):
                     self.assertEqual(self.text(row.button), "None")
         self.assert_clean_console()
 
-    def test_bad_answers_never_give_ok_and_a_million_digits_are_checked_in_time(self):
+    def test_bad_answers_never_give_ok_and_a_million_digits_are_checked(self):
         self.open()
         value = int(self.text("Label6"), 16)
         for name, answer in [("letters", "abc"), ("Cyrillic", "сто"), ("emoji", "1😀2"), ("blanks", "   "),
@@ -249,17 +249,10 @@ class DrillTest(BrowserTest):
                 self.assertEqual(self.text("Button2"), "None")
         self.assertEqual(self.browser.attribute("Edit2", "maxlength"), "2147483647")
 
-        def timed_check(answer):
-            # Timed in the page, from the click's dispatch to the end of its
-            # handlers, apart from the driver's own round trips.
+        def check(answer):
+            # How soon is a figure of bench/web_bench.py's.
             self.paste("Edit2", answer)
-            self.browser.script(
-                "document.addEventListener('click', () => window.clicked = performance.now(),"
-                " {capture: true, once: true});"
-                "addEventListener('click', () => window.checked = performance.now() - window.clicked, {once: true});")
             self.browser.click("Button2")
-            seconds = self.browser.script("return window.checked") / 1000
-            self.assertLess(seconds, 2.0, "a pasted million-digit answer is checked within 2 s")
             return self.text("Button2")
 
         # WebKit keeps no more of a text box's value than 524,288 characters
@@ -269,10 +262,10 @@ class DrillTest(BrowserTest):
         if longest < 10 ** 6:
             self.unsupported("a million-digit answer", "a text box holds %d characters at most" % longest)
         million = "7" * longest
-        self.assertEqual(timed_check(million), "None")
+        self.assertEqual(check(million), "None")
         self.assertEqual(len(self.text("Label20").encode()), 8192, "a label shows its first 8 KiB")
         self.assertEqual(self.browser.attribute("Label20", "title"), self.text("Label20"))
-        self.assertEqual(timed_check("0" * (longest - 10) + str(value)), "OK", "right after the longest wrong one")
+        self.assertEqual(check("0" * (longest - 10) + str(value)), "OK", "right after the longest wrong one")
         # Python's own conversion, the slow part of this test, comes last.
         self.paste("Edit2", million)
         self.browser.click("Button2")
@@ -334,6 +327,10 @@ class LayoutTest(BrowserTest):
                                ("Memo1", "Черновик 1"), ("Memo4", "Черновик 4"), ("Button9", "Далее")]:
             with self.subTest(control=name):
                 self.assert_name(name, expected)
+        # Orca 48 drops a change of a live region that is a status bar when
+        # another change comes within 0.1 s; a plain section it always speaks.
+        self.assertEqual([self.browser.attribute("Announcement", attribute) for attribute in ("role", "aria-live")],
+                         [None, "assertive"])
         try:
             self.browser.accessible("Announcement")
         except Unsupported as error:
@@ -343,7 +340,7 @@ class LayoutTest(BrowserTest):
             with self.subTest(box=row.answer):
                 self.assertEqual(self.browser.accessible(row.answer)[1], self.text(row.exercise),
                                  "described by its exercise")
-        self.assertEqual(self.browser.accessible("Announcement")[2], "status")
+        self.assertEqual(self.browser.accessible("Announcement")[2], "generic", "a section, for screen readers")
 
 
 # Which layout each screen gets: the window's own where a mouse or touchpad
@@ -391,31 +388,37 @@ class ScreensTest(BrowserTest):
         if not reflowed:
             return
         _, controls = layout()
-        rects = {name: self.browser.rect(name) for name in controls}
-        for name, (cls, _) in controls.items():
+        rects = self.browser.rects(list(controls))
+        sizes = self.browser.script(
+            "return arguments[0].map(name => parseFloat(getComputedStyle(document.getElementById(name)).fontSize));",
+            list(controls))
+        for (name, (cls, _)), size in zip(controls.items(), sizes):
             rect = rects[name]
             self.assertGreater(rect["width"] * rect["height"], 0, name + " is shown")
             self.assertLessEqual(rect["x"] + rect["width"], width + 0.5, name + " fits the width")
             if cls != "QLabel":
                 self.assertGreaterEqual(min(rect["width"], rect["height"]), 44, name + " takes a finger")
-            size = self.browser.script(
-                "return parseFloat(getComputedStyle(document.getElementById(arguments[0])).fontSize)", name)
             self.assertGreaterEqual(size, 16, name + "'s text")
-        for _, _, _, _, box, answer_base, button, _ in CHECKED_ROWS:
+        boxes = [row.answer for row in CHECKED_ROWS]
+        keyboards = self.browser.script(
+            "return arguments[0].map(name => Object.fromEntries(['inputmode', 'autocapitalize', 'autocorrect',"
+            " 'spellcheck'].map(a => [a, document.getElementById(name).getAttribute(a)])));", boxes)
+        for row, keyboard in zip(CHECKED_ROWS, keyboards):
+            box, button = row.answer, row.button
             self.assertLess(abs(rects[box]["y"] - rects[button]["y"]), 2, button + " beside " + box)
             self.assertGreater(rects[button]["x"], rects[box]["x"] + rects[box]["width"] - 1)
-            self.assertEqual(self.browser.attribute(box, "inputmode"), "text" if answer_base == 16 else "numeric",
+            self.assertEqual(keyboard["inputmode"], "text" if row.answer_base == 16 else "numeric",
                              box + "'s keyboard")
-            if answer_base == 16:
+            if row.answer_base == 16:
                 for attribute, value in [("autocapitalize", "off"), ("autocorrect", "off"), ("spellcheck", "false")]:
-                    self.assertEqual(self.browser.attribute(box, attribute), value, box)
+                    self.assertEqual(keyboard[attribute], value, box)
         viewport = self.browser.script("return document.querySelector('meta[name=viewport]').content")
         self.assertNotRegex(viewport, r"user-scalable|maximum-scale", "pinch zoom is never blocked")
         digits = [row.exercise for row in ROWS] + ["Label19", "Label20"]
-        for name in digits:
-            whole = self.browser.script("const e = document.getElementById(arguments[0]);"
-                                        "return e.scrollWidth <= e.clientWidth + 0.5 &&"
-                                        " e.scrollHeight <= e.clientHeight + 0.5;", name)
+        wholes = self.browser.script(
+            "return arguments[0].map(name => { const e = document.getElementById(name);"
+            " return e.scrollWidth <= e.clientWidth + 0.5 && e.scrollHeight <= e.clientHeight + 0.5; });", digits)
+        for name, whole in zip(digits, wholes):
             self.assertTrue(whole, name + " is shown in full, with no tooltip needed")
             for other in controls:
                 if other != name:

@@ -254,8 +254,11 @@ def board(title, controls, order, row_of, label_classes, facts):
             lines.append('<div class="bits-caption" aria-hidden="true">%s</div>'
                          % html.escape(controls[name]["accessibleName"]))
         lines.append(element(controls[name], row_of, label_classes))
+    # The live region has no role: as a status bar Orca 48 drops a change
+    # that comes within 0.1 s of the bit strings' own, which Firefox sends
+    # beside it; a live region that is a plain section is always spoken.
     lines += ["</main>",
-              '<div id="Announcement" class="unseen" role="status" aria-live="assertive" aria-atomic="true"></div>',
+              '<div id="Announcement" class="unseen" aria-live="assertive" aria-atomic="true"></div>',
               '<p id="Message" class="message" role="alert" hidden></p>',
               '<noscript><p class="message">Для работы программы нужен JavaScript.</p></noscript>']
     return "\n".join(lines)
