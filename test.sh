@@ -29,7 +29,7 @@ CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DNUMBER_SYSTEMS_WINDOW=OFF -DNUMBER_SYSTEMS_TESTS=OFF -DNUMBER_SYSTEMS_FUZZ=ON
 cmake --build build/fuzz -j "$jobs"
 # New inputs go to scratch corpora; the seeds in the repository stay as they are.
-for target in expansions check; do
+for target in expansions check restore; do
     rm -rf "build/fuzz/corpus/$target" && mkdir -p "build/fuzz/corpus/$target"
     "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
         -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target"

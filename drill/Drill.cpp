@@ -42,17 +42,19 @@ constexpr bool EveryRowExpands()
 }
 static_assert(EveryRowExpands(), "every row's bases are 2, 8, 10 or 16");
 
-constexpr bool EachControlOnce()
+template<std::size_t N>
+constexpr bool EachOnce(const std::array<std::string_view, N> &names)
 {
-    for (std::size_t i = 0; i < Controls.size(); ++i) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (Controls[i].empty() || Controls[i] == Controls[j])
+            if (names[i].empty() || names[i] == names[j])
                 return false;
         }
     }
     return true;
 }
-static_assert(EachControlOnce(), "no control serves twice");
+static_assert(EachOnce(Controls), "no control serves twice");
+static_assert(EachOnce(KeptControls), "a kept board holds each text once");
 
 std::string Shown(std::string_view text)
 {
@@ -67,6 +69,100 @@ std::optional<std::int32_t> ParseLevel(std::string_view text)
         return std::nullopt;
     return level;
 }
+
+bool IsUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            // Neither an overlong form nor a surrogate.
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool IsDigitsOf(std::string_view text, int base)
+{
+    const std::string_view digits = Digits.substr(0, static_cast<std::size_t>(base));
+    return text.find_first_not_of(digits) == std::string_view::npos;
+}
+
+bool IsBitString(std::string_view text)
+{
+    return !text.empty() && IsDigitsOf(text, 2) && (text == "0" || text.front() == '1');
+}
+
+// Reads a kept board's parts in turn; every read fails once one has.
+class KeptReader
+{
+public:
+    explicit KeptReader(std::string_view text)
+        : rest(text)
+    {
+    }
+
+    std::optional<std::string_view> Line()
+    {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        return line;
+    }
+
+    // "NAME LENGTH", a newline, LENGTH bytes of text and a newline.
+    std::optional<std::string_view> Text(std::string_view name)
+    {
+        const std::optional<std::string_view> head = Line();
+        if (!head || !head->starts_with(name) || head->size() <= name.size() + 1 || (*head)[name.size()] != ' ')
+            return std::nullopt;
+        const std::string_view count = head->substr(name.size() + 1);
+        std::size_t length = 0;
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), length);
+        if (error != std::errc() || end != count.data() + count.size() || length >= rest.size() ||
+            rest[length] != '\n')
+            return std::nullopt;
+        const std::string_view text = rest.substr(0, length);
+        rest.remove_prefix(length + 1);
+        return text;
+    }
+
+    bool AtEnd() const
+    {
+        return rest.empty();
+    }
+
+private:
+    std::string_view rest;
+};
 
 } // namespace
 
@@ -206,6 +302,75 @@ void Drill::Button9Click()
 std::int32_t Drill::DigitCount() const
 {
     return digitCount;
+}
+
+std::string Drill::Keep() const
+{
+    std::string kept(KeptBoardFormat);
+    kept.append("\n").append(std::to_string(digitCount)).append("\n");
+    for (const std::string_view control : KeptControls) {
+        const std::string text = board.ReadText(control);
+        kept.append(control).append(" ").append(std::to_string(text.size())).append("\n");
+        kept.append(text).append("\n");
+    }
+    return kept;
+}
+
+bool Drill::Restore(std::string_view kept)
+{
+    KeptReader reader(kept);
+    if (reader.Line() != KeptBoardFormat)
+        return false;
+    const std::optional<std::string_view> count = reader.Line();
+    const std::optional<std::int32_t> digits = count ? ParseLevel(*count) : std::nullopt;
+    if (!digits)
+        return false;
+    std::array<std::string_view, KeptControls.size()> texts;
+    for (std::size_t i = 0; i < KeptControls.size(); ++i) {
+        const std::optional<std::string_view> text = reader.Text(KeptControls[i]);
+        if (!text || !IsUtf8(*text))
+            return false;
+        texts[i] = *text;
+    }
+    const auto textOf = [&](std::string_view control) {
+        return texts[static_cast<std::size_t>(
+            std::find(KeptControls.begin(), KeptControls.end(), control) - KeptControls.begin())];
+    };
+    // What the drill writes, it writes only so: the level and its digit
+    // count, exercises of their lengths in their bases, marks, and the
+    // exercise's bit string, or the label's text from the layout until the
+    // first check. The boxes hold whatever the learner typed.
+    const std::optional<std::int32_t> level = ParseLevel(textOf(LevelLabel));
+    if (!reader.AtEnd() || !level || *level > MaxLevel || *digits != 5 * *level)
+        return false;
+    for (const Row &row : Rows) {
+        const std::string_view exercise = textOf(row.exercise);
+        if (exercise.size() != static_cast<std::size_t>(row.lengthFactor) * static_cast<std::size_t>(*digits) ||
+            !IsDigitsOf(exercise, row.base))
+            return false;
+        if (!row.button.empty() && textOf(row.button) != MarkNone && textOf(row.button) != MarkOk)
+            return false;
+    }
+    const std::string_view exerciseBits = textOf(ExerciseBitsLabel);
+    if (!IsBitString(exerciseBits) && exerciseBits != board.ReadText(ExerciseBitsLabel))
+        return false;
+
+    random.Seed();
+    digitCount = *digits;
+    for (const Row &row : Rows) {
+        ShowExercise(row, std::string(textOf(row.exercise)));
+        if (!row.button.empty()) {
+            board.ReplaceText(row.answer, std::string(textOf(row.answer)));
+            board.ReplaceText(row.button, std::string(textOf(row.button)));
+            ShowMark(row, textOf(row.button));
+        }
+    }
+    for (const std::string_view label : {ExerciseBitsLabel, AnswerBitsLabel})
+        ShowBits(label, std::string(textOf(label)));
+    ShowLevel(std::string(textOf(LevelLabel)));
+    for (const std::string_view memo : Memos)
+        board.ReplaceText(memo, std::string(textOf(memo)));
+    return true;
 }
 
 } // namespace drill

@@ -105,6 +105,31 @@ inline constexpr std::array<std::string_view, 2 * Rows.size() + 2 * MarkButtons.
         return names;
     }();
 
+// What a kept board holds besides the digit count: every text the drill
+// reads or writes, and every box's.
+inline constexpr std::array<std::string_view, Rows.size() + 3 + 2 * MarkButtons.size() + Memos.size()>
+    KeptControls = [] {
+        std::array<std::string_view, Rows.size() + 3 + 2 * MarkButtons.size() + Memos.size()> names{};
+        std::size_t next = 0;
+        for (const Row &row : Rows)
+            names[next++] = row.exercise;
+        for (const std::string_view name : {ExerciseBitsLabel, AnswerBitsLabel, LevelLabel})
+            names[next++] = name;
+        for (const Row &row : Rows) {
+            for (const std::string_view name : {row.answer, row.button}) {
+                if (!name.empty())
+                    names[next++] = name;
+            }
+        }
+        for (const std::string_view memo : Memos)
+            names[next++] = memo;
+        return names;
+    }();
+
+// The first line of a kept board; a board kept in any other form is not
+// taken back.
+inline constexpr std::string_view KeptBoardFormat = "number-systems board 1";
+
 // The row whose button this is, or none.
 const Row *RowOfButton(std::string_view button);
 
@@ -127,6 +152,17 @@ public:
     void Button9Click();
 
     std::int32_t DigitCount() const;
+
+    // The board as text, for a front-end to keep where the board itself
+    // does not outlive a reload (a browser's tab): KeptBoardFormat, the
+    // digit count, then each of KeptControls as its name, its length in
+    // bytes and its text.
+    std::string Keep() const;
+    // Instead of FormCreate: puts a kept board back, with names,
+    // descriptions and tooltips as after a check. A kept board comes from
+    // outside; one this drill could not have made is refused, the board left
+    // as it was, and false returned.
+    bool Restore(std::string_view kept);
 
 private:
     void Check(const Row &row);

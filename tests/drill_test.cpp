@@ -4,12 +4,14 @@
 #include "Drill.h"
 #include "MemoryBoard.h"
 #include "Names.h"
+#include "Oracle.h"
 #include "Random.h"
 #include "Rows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -527,5 +529,199 @@ TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
     EXPECT_EQ(board.ToolTip("Label18"), std::string(drill::ShownBytes, '0'));
     EXPECT_EQ(board.Description("Edit6"), std::string(drill::ShownBytes, '0'));
 }
+
+// A kept board as its parts, to be spoilt one at a time: the format, the
+// digit count, and each control's name and text.
+struct KeptParts
+{
+    explicit KeptParts(std::string_view kept)
+    {
+        const auto line = [&] {
+            const std::size_t end = kept.find('\n');
+            std::string read(kept.substr(0, end));
+            kept.remove_prefix(end + 1);
+            return read;
+        };
+        format = line();
+        digitCount = line();
+        while (!kept.empty()) {
+            const std::string head = line();
+            const std::size_t space = head.find(' ');
+            const std::size_t length = std::stoul(head.substr(space + 1));
+            texts.emplace_back(head.substr(0, space), std::string(kept.substr(0, length)));
+            kept.remove_prefix(length + 1);
+        }
+    }
+
+    std::string &Text(std::string_view name)
+    {
+        return std::find_if(texts.begin(), texts.end(), [&](const auto &text) { return text.first == name; })->second;
+    }
+
+    std::string Joined() const
+    {
+        std::string kept = format + "\n" + digitCount + "\n";
+        for (const auto &[name, text] : texts)
+            kept += name + " " + std::to_string(text.size()) + "\n" + text + "\n";
+        return kept;
+    }
+
+    std::string format;
+    std::string digitCount;
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// A learner's place: level 2, two rows marked, a wrong answer checked, an
+// answer half typed and a note in a scratch box.
+struct Played
+{
+    Played()
+    {
+        drill.FormCreate();
+        SetAllMarks(board, "OK");
+        drill.Click("Button9");
+        board.ReplaceText("Edit2", "не число");
+        drill.Click("Button2");
+        board.ReplaceText("Edit8", oracle::Write(*oracle::Read(board.ReadText("Label12"), 10), 8));
+        drill.Click("Button5");
+        board.ReplaceText("Edit4", "1a");
+        board.ReplaceText("Memo3", "черновик\n1010 1111");
+    }
+
+    MemoryBoard board;
+    drill::EngineRandom random{7};
+    Drill drill{board, random};
+};
+
+std::map<std::string, std::string> Heard(const MemoryBoard &board)
+{
+    std::map<std::string, std::string> heard;
+    for (const std::string &name : AllControls())
+        heard[name] = board.AccessibleName(name) + " | " + board.Description(name) + " | " + board.ToolTip(name);
+    return heard;
+}
+
+TEST(RestoreTest, aKeptBoardComesBackAsItWasAndPlaysOn)
+{
+    Played played;
+    const std::string kept = played.drill.Keep();
+
+    MemoryBoard board;
+    ScriptedRandom random = ZeroRandom();
+    Drill drill(board, random);
+    ASSERT_TRUE(drill.Restore(kept));
+    EXPECT_EQ(Snapshot(board), Snapshot(played.board));
+    EXPECT_EQ(Heard(board), Heard(played.board));
+    EXPECT_EQ(drill.DigitCount(), 10);
+    EXPECT_EQ(drill.Keep(), kept);
+    EXPECT_TRUE(board.Announcements().empty());
+    EXPECT_EQ(random.seeds, 1) << "seeded once, as for a first deal";
+
+    SetAllMarks(board, "OK");
+    drill.Click("Button9");
+    EXPECT_EQ(board.ReadText("Label21"), "3");
+    EXPECT_EQ(board.ReadText("Label5"), std::string(15, '0'));
+}
+
+struct RestoreRefusalCase
+{
+    const char *name;
+    std::function<std::string(KeptParts &)> spoil;
+};
+
+std::function<std::string(KeptParts &)> WithText(std::string control, std::string text)
+{
+    return [=](KeptParts &parts) {
+        parts.Text(control) = text;
+        return parts.Joined();
+    };
+}
+
+class RestoreRefusalTest : public testing::TestWithParam<RestoreRefusalCase>
+{
+};
+
+// Whatever else a tab kept, the drill starts anew rather than take it.
+TEST_P(RestoreRefusalTest, leavesTheBoardAsItWas)
+{
+    Played played;
+    KeptParts parts(played.drill.Keep());
+    const std::string kept = GetParam().spoil(parts);
+
+    Dealt dealt;
+    const auto before = Snapshot(dealt.board);
+    const auto heard = Heard(dealt.board);
+    EXPECT_FALSE(dealt.drill.Restore(kept));
+    EXPECT_EQ(Snapshot(dealt.board), before);
+    EXPECT_EQ(Heard(dealt.board), heard);
+    EXPECT_EQ(dealt.drill.DigitCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoilt, RestoreRefusalTest,
+    testing::Values(
+        RestoreRefusalCase{"nothing", [](KeptParts &) { return std::string(); }},
+        RestoreRefusalCase{"anotherFormat", [](KeptParts &parts) {
+                               parts.format = "number-systems board 0";
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"digitCountZero", [](KeptParts &parts) {
+                               parts.digitCount = "0";
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"digitCountNegative", [](KeptParts &parts) {
+                               parts.digitCount = "-10";
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"digitCountPastItsType", [](KeptParts &parts) {
+                               parts.digitCount = "10737418245";
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"digitCountNotTheLevels", [](KeptParts &parts) {
+                               parts.digitCount = "5";
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"levelZero", WithText("Label21", "0")},
+        RestoreRefusalCase{"levelNotANumber", WithText("Label21", "2a")},
+        RestoreRefusalCase{"levelPastTheLast", [](KeptParts &parts) {
+                               parts.Text("Label21") = std::to_string(drill::MaxLevel + 1);
+                               parts.digitCount = std::to_string(5 * std::int64_t{drill::MaxLevel + 1});
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"exerciseShort", WithText("Label6", std::string(9, '1'))},
+        RestoreRefusalCase{"binaryExerciseOfTheDecimalRowsLength", WithText("Label14", std::string(10, '1'))},
+        RestoreRefusalCase{"octalExerciseWithAnEight", WithText("Label7", "0123456781")},
+        RestoreRefusalCase{"hexadecimalExerciseInCapitals", WithText("Label5", "ABCDEF0123")},
+        RestoreRefusalCase{"binaryExerciseWithATwo", WithText("Label18", std::string(29, '1') + "2")},
+        RestoreRefusalCase{"markInLowerCase", WithText("Button1", "ok")},
+        RestoreRefusalCase{"markWithAnAccelerator", WithText("Button6", "&OK")},
+        RestoreRefusalCase{"markEmpty", WithText("Button8", "")},
+        RestoreRefusalCase{"exerciseBitsWithALeadingZero", WithText("Label19", "0101")},
+        RestoreRefusalCase{"scratchBoxNotUtf8", WithText("Memo2", "\xff")},
+        RestoreRefusalCase{"answerWithAnOverlongSlash", WithText("Edit1", "\xc0\xaf")},
+        RestoreRefusalCase{"answerWithASurrogate", WithText("Edit3", "\xed\xa0\x80")},
+        RestoreRefusalCase{"answerCutInsideACharacter", WithText("Edit7", "\xd0")},
+        RestoreRefusalCase{"aControlMissing", [](KeptParts &parts) {
+                               parts.texts.pop_back();
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"twoControlsSwapped", [](KeptParts &parts) {
+                               std::swap(parts.texts[0].first, parts.texts[1].first);
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"aControlTooMany", [](KeptParts &parts) {
+                               parts.texts.emplace_back("Label22", "x");
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"cutShort", [](KeptParts &parts) {
+                               const std::string kept = parts.Joined();
+                               return kept.substr(0, kept.size() - 3);
+                           }},
+        RestoreRefusalCase{"aLengthPastTheEnd", [](KeptParts &parts) {
+                               std::string kept = parts.Joined();
+                               const std::size_t memo = kept.rfind("Memo4 ");
+                               return kept.substr(0, memo) + "Memo4 99\n\n";
+                           }}),
+    [](const testing::TestParamInfo<RestoreRefusalCase> &info) { return std::string(info.param.name); });
 
 } // namespace

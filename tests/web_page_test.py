@@ -129,7 +129,11 @@ class BrowserTest(unittest.TestCase):
         with self.subTest(check=what):
             self.skipTest("%s: %s" % (ENGINE, error))
 
-    def open(self, address=None):
+    def open(self, address=None, fresh=True):
+        """The page, loaded anew; unless fresh is false, as if in a new tab,
+        without the board the tab kept of the page before."""
+        if fresh:
+            self.browser.script("try { sessionStorage.clear(); } catch (error) {}")
         self.browser.get(address or self.address)
         self.wait_until_dealt()
 
@@ -470,6 +474,102 @@ class OfflineTest(BrowserTest):
         self.enter("Edit1", written(int(self.text("Label5"), 16), 8))
         self.assertEqual(self.text("Button1"), "OK")
         type(self).server, _ = serve.start(SITE, 0, SUB_PATH)
+
+
+# Every control's text as the page shows it, a box's value for a box.
+BOARD = ("return arguments[0].map(name => { const e = document.getElementById(name);"
+         " return 'value' in e && e.tagName !== 'BUTTON' ? e.value : e.textContent; });")
+KEPT = "'number-systems board ' + location.pathname"
+
+
+class RestoreTest(BrowserTest):
+    """One tab, one board: a reload, or a tab the browser dropped and brought
+    back, finds the learner where they were; a new tab starts anew; a board
+    kept in any form the drill could not have made starts anew too."""
+
+    def board(self):
+        _, controls = layout()
+        return dict(zip(controls, self.browser.script(BOARD, list(controls))))
+
+    def reload(self):
+        # The same address again, in the same tab, as a reload or a tab
+        # brought back loads it.
+        self.open(fresh=False)
+
+    def test_a_reload_gives_back_the_board_as_it_was(self):
+        def check(self):
+            self.enter("Edit2", written(int(self.text("Label6"), 16), 10))
+            self.enter("Edit3", "12")
+
+        def advance(self):
+            self.answer_every_row()
+            self.browser.click("Button9")
+            self.paste("Edit5", "0" * 70000)
+            self.browser.click("Button7")
+
+        def type_an_answer(self):
+            self.browser.type("Edit4", "1f")
+
+        def type_in_a_scratch_box(self):
+            self.browser.type("Memo3", "черновик 😀 1010")
+
+        for name, play in [("check", check), ("advance", advance), ("typing an answer", type_an_answer),
+                           ("typing in a scratch box", type_in_a_scratch_box)]:
+            with self.subTest(after=name):
+                self.open()
+                play(self)
+                before = self.board()
+                self.reload()
+                self.assertEqual(self.board(), before)
+                level = before["Label21"]
+                self.assert_name("Label21", "Уровень " + level)
+                for row in CHECKED_ROWS:
+                    self.assert_name(row.answer, "%s, %s" % (row.caption, before[row.button]))
+                self.assertEqual(self.browser.attribute("Label20", "title"), before["Label20"])
+                self.assertNotIn(self.browser.script("return document.activeElement.id"),
+                                 [row.answer for row in CHECKED_ROWS], "the focus goes where a fresh load puts it")
+                self.assert_clean_console()
+
+    def test_new_tab_starts_a_new_drill(self):
+        # Last of its class: the new tab has none of the scripts the test
+        # runs before the page's own.
+        self.open()
+        self.answer_every_row()
+        self.browser.click("Button9")
+        self.browser.new_tab_closing_this()
+        self.open()
+        self.assertEqual(self.text("Label21"), "1")
+        self.assertEqual([self.text(row.button) for row in CHECKED_ROWS], ["None"] * len(CHECKED_ROWS))
+
+    def test_a_board_the_drill_could_not_have_made_starts_a_new_drill(self):
+        self.open()
+        self.answer_every_row()
+        self.browser.click("Button9")
+        self.browser.type("Memo1", "1")
+        kept = self.browser.script("return sessionStorage.getItem(%s)" % KEPT)
+        self.assertTrue(kept.startswith("number-systems board 1\n10\n"), kept[:40])
+        label6 = "Label6 10\n%s\n" % self.text("Label6")
+        for name, spoilt in [
+            ("an older page's", kept.replace("number-systems board 1", "number-systems board 0", 1)),
+            ("a digit count out of range", kept.replace("\n10\n", "\n-10\n", 1)),
+            ("an exercise outside its base", kept.replace(label6, "Label6 10\nxyz0123456\n")),
+            ("an exercise of the wrong length", kept.replace(label6, "Label6 9\n%s\n" % self.text("Label6")[1:])),
+            ("a mark neither None nor OK", kept.replace("Button1 4\nNone", "Button1 4\nnone")),
+            ("a missing control", kept[:kept.index("Memo4 ")]),
+            # A lone surrogate, which has no UTF-8 form, made in the page:
+            # drivers send their scripts' arguments as UTF-8.
+            ("text that is not UTF-8", kept.replace("Memo1 1\n1", "Memo1 1\n\u0001")),
+            ("nothing like a board", "{}")]:
+            with self.subTest(kept=name):
+                self.assertNotEqual(spoilt, kept)
+                self.browser.script("sessionStorage.setItem(%s, arguments[0].replace('\\u0001',"
+                                    " String.fromCharCode(0xD800)))" % KEPT, spoilt)
+                self.reload()
+                self.assertEqual(self.text("Label21"), "1", "a fresh level-1 deal")
+                self.assertEqual(self.browser.script("return document.getElementById('Memo1').value"), "")
+                self.assertTrue(self.browser.script("return sessionStorage.getItem(%s)" % KEPT).startswith(
+                    "number-systems board 1\n5\n"), "what was kept is dropped")
+                self.assert_clean_console()
 
 
 class SingleFileTest(BrowserTest):

@@ -91,6 +91,12 @@
                     board.scrollIntoView({block: 'start'});
             });
         });
+        // The tab keeps the board at every change: the drill's own at a
+        // click, the learner's in any box.
+        board.addEventListener('input', () => {
+            if (!stopped)
+                drill._Keep();
+        }, {capture: true});
         for (const box of board.querySelectorAll('input[data-button]')) {
             const button = document.getElementById(box.dataset.button);
             box.addEventListener('keydown', event => {
