@@ -146,7 +146,7 @@ class Browser:
 class ChromiumBrowser(Browser):
     name = "chromium"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank"):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
         if on_screen:
             # On the X server, where a screen reader follows it, its accessibility always on.
             self.driver = chromium.start(profile, "--force-renderer-accessibility", "--window-position=0,0",
@@ -157,6 +157,13 @@ class ChromiumBrowser(Browser):
         self.touch = touch
         if touch:
             self.viewport(1024, 768)
+        # Its headless window has the focus, as a learner's has.
+        self.driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
+        if scheme != "light":
+            # What the system asks of pages: a dark scheme, or Windows' contrast themes.
+            features = {"dark": [{"name": "prefers-color-scheme", "value": "dark"}],
+                        "forced": [{"name": "forced-colors", "value": "active"}]}[scheme]
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
         # The name of its windows, by which X finds them.
         self.window_class = "chromium"
 
@@ -222,9 +229,11 @@ class ChromiumBrowser(Browser):
 class WebKitBrowser(Browser):
     name = "webkit"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank"):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
         if touch:
             raise Unsupported("WebKitGTK's driver has no touch screen to emulate, and its pointer is X's mouse")
+        if scheme != "light":
+            raise Unsupported("WebKitGTK's driver cannot ask a page for a dark or forced colour scheme")
         from selenium import webdriver
         from selenium.webdriver.common import utils
         from selenium.webdriver.webkitgtk.service import Service
@@ -340,19 +349,25 @@ FIREFOX_PREFERENCES = {
     "network.connectivity-service.enabled": False, "extensions.update.enabled": False,
     "browser.safebrowsing.update.enabled": False, "browser.aboutwelcome.enabled": False,
     "intl.accept_languages": "ru", "dom.disable_open_during_load": False,
+    # Its headless window has the focus, as a learner's has.
+    "focusmanager.testmode": True,
 }
 
 
 class FirefoxBrowser(Browser):
     name = "firefox"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank"):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
         self.touch = touch
         self.window_class = "firefox-esr"
         preferences = dict(FIREFOX_PREFERENCES)
         if touch:
             # Gecko's own stand-in for a touch screen: a coarse primary pointer.
             preferences["ui.primaryPointerCapabilities"] = 1
+        # What the system asks of pages: a dark theme, or colours of its own
+        # for every page, as Windows' contrast themes do.
+        preferences.update({"light": {}, "dark": {"ui.systemUsesDarkTheme": 1},
+                            "forced": {"browser.display.document_color_use": 2}}[scheme])
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             prefs.writelines("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value))
                              for key, value in preferences.items())
@@ -376,6 +391,7 @@ class FirefoxBrowser(Browser):
         self.bidi.command("session.new", capabilities={"alwaysMatch": {"unhandledPromptBehavior": "ignore"}})
         self.bidi.command("session.subscribe", events=["log.entryAdded"])
         self.context = self.bidi.command("browsingContext.getTree")["contexts"][0]["context"]
+        self.bidi.command("browsingContext.activate", context=self.context)
         if not on_screen:
             self.viewport(1024, 768)
 
@@ -456,12 +472,13 @@ class FirefoxBrowser(Browser):
             self.process.kill()
 
 
-def start(engine, profile, touch=False, on_screen=False, page="about:blank"):
+def start(engine, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
     """A browser of the engine, on a profile folder of its own: headless,
     or on the X display in a window of 1000 by 700 for a screen reader,
-    where the page it opens first has the keyboard."""
+    where the page it opens first has the keyboard; its system's colour
+    scheme light, dark, or forced."""
     engines = {"chromium": ChromiumBrowser, "firefox": FirefoxBrowser, "webkit": WebKitBrowser}
-    return engines[engine](profile, touch, on_screen, page)
+    return engines[engine](profile, touch, on_screen, page, scheme)
 
 
 class Display:

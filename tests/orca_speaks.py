@@ -48,8 +48,8 @@ class Learner:
     what Orca should say after it. The window and the page differ only in
     how the focus and the right answer are found."""
 
-    def __init__(self, focused, right_answer, checked=lambda box, mark: None):
-        self.focused, self.right_answer, self.checked = focused, right_answer, checked
+    def __init__(self, focused, right_answer, held, checked=lambda box, mark: None):
+        self.focused, self.right_answer, self.held, self.checked = focused, right_answer, held, checked
         self.actions = []
 
     def focus_on(self, name):
@@ -57,8 +57,16 @@ class Learner:
             fail("focus reaches %s, not %s" % (name, self.focused()))
 
     def type_into(self, box, offset=0):
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "10", self.right_answer(box, offset))
+        """Types an answer over what the box holds. Until Orca has turned to
+        focus mode, on a busy machine a while after the box took the focus,
+        it takes digits for its own keys; a learner who hears so types again."""
+        answer = self.right_answer(box, offset)
+        for _ in range(3):
+            xdotool("key", "ctrl+a")
+            xdotool("type", "--delay", "10", answer)
+            if pump(SETTLE, lambda: self.held(box) == answer):
+                return
+        fail("%s holds %r, not the answer typed, %r" % (box, self.held(box), answer))
 
     def then(self, what, key_or_click, expected, caption, focus):
         """EXPECTED is the whole utterance Orca must say, or None for
@@ -95,7 +103,8 @@ def act(actions_file):
     def focused():
         return next((name for name in controls if state(controls[name], pyatspi.STATE_FOCUSED)), None)
 
-    learner = Learner(focused, lambda box, offset: right_answer(controls[box], box, offset))
+    learner = Learner(focused, lambda box, offset: right_answer(controls[box], box, offset),
+                      lambda box: controls[box].queryText().getText(0, -1))
     focus_on, type_into, then, check_by_return = (learner.focus_on, learner.type_into, learner.then,
                                                   learner.check_by_return)
 

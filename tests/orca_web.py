@@ -80,7 +80,8 @@ def act(browser):
             fail("%s: the row reads %s; the box holds %r" % (
                 box, text(BUTTONS[box]), browser.script("return document.getElementById(arguments[0]).value", box)))
 
-    learner = Learner(focused, right_answer, checked)
+    learner = Learner(focused, right_answer,
+                      lambda box: browser.script("return document.getElementById(arguments[0]).value", box), checked)
     focus_on, type_into, then, check_by_return = (learner.focus_on, learner.type_into, learner.then,
                                                   learner.check_by_return)
 

@@ -476,6 +476,124 @@ class OfflineTest(BrowserTest):
         type(self).server, _ = serve.start(SITE, 0, SUB_PATH)
 
 
+# What the page's colours must give in every scheme (WCAG 2.2 AA): text
+# 4.5 : 1 against its background; a box's and a button's border and the focus
+# ring 3 : 1 against what is around them.
+TEXT_CONTRAST, EDGE_CONTRAST = 4.5, 3.0
+# Each control's colours as the engine computes them; a background that is
+# transparent is the first one behind it. The focus ring is read as the
+# keyboard shows it.
+COLOURS = """
+const behind = e => { for (; e; e = e.parentElement) { const c = getComputedStyle(e).backgroundColor;
+    if (!/^rgba\(.*, 0\)$|^transparent$/.test(c)) return c; } return 'rgb(255, 255, 255)'; };
+return arguments[0].map(name => {
+    const e = document.getElementById(name);
+    const style = getComputedStyle(e);
+    const found = {name: name, tag: e.tagName, text: style.color, background: behind(e),
+                   around: behind(e.parentElement), border: style.borderTopColor,
+                   borderWidth: parseFloat(style.borderTopWidth), borderStyle: style.borderTopStyle};
+    if (['INPUT', 'TEXTAREA', 'BUTTON'].includes(e.tagName)) {
+        e.focus({focusVisible: true});
+        const focused = getComputedStyle(e);
+        Object.assign(found, {ring: focused.outlineColor, ringWidth: parseFloat(focused.outlineWidth),
+                              ringStyle: focused.outlineStyle, focusVisible: e.matches(':focus-visible'),
+                              windowFocused: document.hasFocus()});
+        e.blur();
+    }
+    return found;
+});
+"""
+
+
+def luminance(colour):
+    """The relative luminance of a computed colour, "rgb(r, g, b)"."""
+    channels = [float(part) / 255 for part in colour[colour.index("(") + 1:colour.index(")")].split(",")[:3]]
+    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def contrast(one, other):
+    lighter, darker = sorted((luminance(one), luminance(other)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+class ColoursTest(unittest.TestCase):
+    """The light scheme, the dark one and Windows' forced colours, at a phone's
+    size and a desktop's: every text, border and focus ring against what is
+    behind it, measured in the engine, and a screenshot of each."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.address = serve.start(SITE, 0, SUB_PATH)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def test_every_scheme_keeps_text_borders_and_focus_in_contrast(self):
+        _, controls = layout()
+        for scheme in ("light", "dark", "forced"):
+            profile = tempfile.mkdtemp()
+            try:
+                browser = browsers.start(ENGINE, profile, scheme=scheme)
+            except Unsupported as error:
+                with self.subTest(scheme=scheme):
+                    self.skipTest("%s: %s" % (ENGINE, error))
+                continue
+            try:
+                for width, height, size in [(360, 640, "phone"), (1280, 800, "desktop")]:
+                    with self.subTest(scheme=scheme, size=size):
+                        browser.viewport(width, height)
+                        browser.get(self.address)
+                        deadline = time.monotonic() + 10
+                        while not browser.displayed("TForm1") and time.monotonic() < deadline:
+                            time.sleep(0.05)
+                        self.assertTrue(browser.script("return matchMedia(arguments[0]).matches", {
+                            "light": "(prefers-color-scheme: light) and (forced-colors: none)",
+                            "dark": "(prefers-color-scheme: dark)", "forced": "(forced-colors: active)"}[scheme]),
+                            "the engine asks the page for the %s scheme" % scheme)
+                        self.check_colours(browser.script(COLOURS, list(controls) + ["Message"]))
+                        links = browser.script("return [...document.querySelectorAll('a')].map(a => "
+                                               "[getComputedStyle(a).color, getComputedStyle(a.parentElement)"
+                                               ".backgroundColor, getComputedStyle(document.body).backgroundColor])")
+                        for colour, _, page in links:
+                            self.assertGreaterEqual(contrast(colour, page), TEXT_CONTRAST, "the licences' link")
+                        browser.screenshot(os.path.join(SCREENSHOTS, "web-%s-%s-%s.png" % (ENGINE, scheme, size)))
+                with self.subTest(scheme=scheme, page="licences"):
+                    browser.get(self.address + "licenses/index.html")
+                    text, page, link = browser.script(
+                        "const colour = e => getComputedStyle(e).color;"
+                        "return [colour(document.body), getComputedStyle(document.body).backgroundColor,"
+                        " colour(document.querySelector('a'))];")
+                    self.assertGreaterEqual(contrast(text, page), TEXT_CONTRAST, "the licences' text")
+                    self.assertGreaterEqual(contrast(link, page), TEXT_CONTRAST, "the licences' links")
+            finally:
+                browser.quit()
+                shutil.rmtree(profile, ignore_errors=True)
+
+    def check_colours(self, measured):
+        rings = all(control.get("windowFocused", True) for control in measured)
+        if not rings:
+            with self.subTest(check="focus ring"):
+                self.skipTest("%s: its headless window never has the focus, so it draws no focus ring" % ENGINE)
+        for control in measured:
+            name = control["name"]
+            self.assertGreaterEqual(contrast(control["text"], control["background"]), TEXT_CONTRAST,
+                                    "%s's text %s on %s" % (name, control["text"], control["background"]))
+            if control["tag"] not in ("INPUT", "TEXTAREA", "BUTTON"):
+                continue
+            self.assertTrue(control["borderWidth"] >= 1 and control["borderStyle"] != "none", name + " has a border")
+            self.assertGreaterEqual(contrast(control["border"], control["around"]), EDGE_CONTRAST,
+                                    "%s's border %s by %s" % (name, control["border"], control["around"]))
+            if not rings:
+                continue
+            self.assertTrue(control["focusVisible"] and control["ringStyle"] != "none" and control["ringWidth"] >= 2,
+                            "%s shows where the focus is: %s" % (name, control))
+            self.assertGreaterEqual(contrast(control["ring"], control["around"]), EDGE_CONTRAST,
+                                    "%s's focus ring %s by %s" % (name, control["ring"], control["around"]))
+
+
 # Every control's text as the page shows it, a box's value for a box.
 BOARD = ("return arguments[0].map(name => { const e = document.getElementById(name);"
          " return 'value' in e && e.tagName !== 'BUTTON' ? e.value : e.textContent; });")

@@ -128,6 +128,25 @@ def element(control, row_of, label_classes):
     sys.exit("make_site.py: no page element for %s %s" % (cls, name))
 
 
+# The page's colours: the window's own, and a dark scheme.
+LIGHT = {"page": "#f0f0f0", "text": "#000", "box": "#fff", "button": "#e1e1e1", "border": "#7a7a7a",
+         "focus": "#0063b1", "quiet": "#555", "link": "#0645ad"}
+DARK = {"page": "#1e1e1e", "text": "#e8e8e8", "box": "#2b2b2b", "button": "#3a3a3a", "border": "#8f8f8f",
+        "focus": "#5cb3ff", "quiet": "#b4b4b4", "link": "#8ab4f8"}
+
+
+def palette(colours):
+    return " ".join("--%s: %s;" % item for item in colours.items())
+
+
+def scheme_head():
+    """What tells the browser that the page has both schemes, so that its
+    own parts (scroll bars, the caret, autofill) and its bar follow."""
+    return ['<meta name="color-scheme" content="light dark">',
+            '<meta name="theme-color" content="%s" media="(prefers-color-scheme: light)">' % LIGHT["page"],
+            '<meta name="theme-color" content="%s" media="(prefers-color-scheme: dark)">' % DARK["page"]]
+
+
 def stylesheet(size, controls, order, facts):
     desktop = " and ".join(["(min-width: %dpx)" % DESKTOP_SIZE[0], "(min-height: %dpx)" % DESKTOP_SIZE[1]])
     lines = [
@@ -135,24 +154,38 @@ def stylesheet(size, controls, order, facts):
         "/* SPDX-License-Identifier: MIT */",
         "/* Made from Unit1.ui by make_site.py. */",
         "html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }",
+        # The window's colours, and where the system asks for it, a dark
+        # scheme. Text stands at least 4.5 : 1 against its background, and
+        # borders and the focus ring 3 : 1 against what is around them.
+        ":root { color-scheme: light dark; %s }" % palette(LIGHT),
+        "@media (prefers-color-scheme: dark) { :root { %s } }" % palette(DARK),
         # Where the layout's "MS Sans Serif" is missing, as it is nearly everywhere.
-        "body { margin: 0; background: #f0f0f0; color: #000; font: %dpx/1.2 %s; }"
+        "body { margin: 0; background: var(--page); color: var(--text); font: %dpx/1.2 %s; }"
         % (facts["layoutPixelSize"], ", ".join(['"%s"' % family for family in facts["standInFonts"]] + ["sans-serif"])),
+        "a, a:visited { color: var(--link); }",
         "[hidden] { display: none !important; }",
         ".message { margin: 16px; font-size: 16px; }",
         ".unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
         "white-space: nowrap; }",
         "#TForm1 input, #TForm1 textarea, #TForm1 button { font: inherit; color: inherit; margin: 0; "
         "box-sizing: border-box; }",
-        "#TForm1 input, #TForm1 textarea { background: #fff; border: 1px solid #7a7a7a; padding: 0 2px; }",
+        "#TForm1 input, #TForm1 textarea { background: var(--box); border: 1px solid var(--border); padding: 0 2px; }",
         "#TForm1 textarea { resize: none; }",
-        "#TForm1 button { background: #e1e1e1; border: 1px solid #adadad; padding: 0 4px; }",
+        "#TForm1 button { background: var(--button); border: 1px solid var(--border); padding: 0 4px; }",
         "#TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
-        "{ outline: 2px solid #0063b1; outline-offset: 0; }",
+        "{ outline: 2px solid var(--focus); outline-offset: 0; }",
+        # Windows' contrast themes: the system's own colours, which the
+        # browser puts in; the borders and the ring stay where they are.
+        "@media (forced-colors: active) {",
+        "  #TForm1 input, #TForm1 textarea { border-color: CanvasText; }",
+        "  #TForm1 button { border-color: ButtonText; }",
+        "  #TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
+        "{ outline-color: Highlight; }",
+        "}",
         ".level { font-size: %dpx; }" % facts["levelPixelSize"],
         ".bits-caption { display: none; }",
-        ".licenses { margin: 8px; font-size: 12px; color: #555; }",
-        ".licenses a, .licenses summary { color: #555; }",
+        ".licenses { margin: 8px; font-size: 12px; color: var(--quiet); }",
+        ".licenses a, .licenses summary { color: var(--quiet); }",
         ".licenses pre { white-space: pre-wrap; }",
         # The window itself, where a mouse or a touchpad points and it fits;
         # a browser with no pointer at all counts as one.
@@ -235,7 +268,7 @@ def page(title, body, head_extra, csp, lang="ru"):
         '<meta http-equiv="Content-Security-Policy" content="%s">' % csp.replace("\"", "&quot;"),
         '<meta name="viewport" content="width=device-width, initial-scale=1">',
         "<title>%s</title>" % html.escape(title),
-    ] + head_extra + [
+    ] + scheme_head() + head_extra + [
         "</head>",
         "<body>",
         body,
@@ -365,7 +398,7 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
                        check=True)
         icons.append({"src": name, "sizes": "%dx%d" % (pixels, pixels), "type": "image/png"})
     manifest = {"name": title, "short_name": "Счисление", "lang": "ru", "dir": "ltr", "start_url": ".",
-                "scope": ".", "display": "standalone", "background_color": "#f0f0f0", "theme_color": "#f0f0f0",
+                "scope": ".", "display": "standalone", "background_color": LIGHT["page"], "theme_color": LIGHT["page"],
                 "icons": [icons[0]] + icons[2:]}
     write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
     head = ['<link rel="stylesheet" href="style.css">',
@@ -401,7 +434,9 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     os.makedirs(os.path.join(out, "source"))
     shutil.copyfile(archive_file, os.path.join(out, archive))
     write(os.path.join(licenses, "index.html"),
-          page(title + ": лицензии", license_page(title, archive), [], policy(), lang="ru"))
+          page(title + ": лицензии", license_page(title, archive),
+               ['<link rel="stylesheet" href="../style.css">',
+                '<link rel="icon" href="../icon.svg" type="image/svg+xml">'], policy(), lang="ru"))
 
     # The service worker keeps what the page loads, under a name that
     # changes with any of it.
