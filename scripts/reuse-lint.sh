@@ -13,7 +13,8 @@ major=$(reuse --version | grep -oE '[0-9]+' | head -n 1)
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 git ls-files --cached --others --exclude-standard -z | while IFS= read -r -d '' file; do
-    [ -e "$file" ] && cp --parents -- "$file" "$copy/"
+    # A file deleted but not yet committed is left out.
+    if [ -e "$file" ]; then cp --parents -- "$file" "$copy/"; fi
 done
 rm "$copy/REUSE.toml"
 git -C "$copy" init -q

@@ -24,7 +24,7 @@ work=$(mktemp "$out.XXXXXX")
 trap 'rm -f "$work"' EXIT
 # A file deleted but not yet committed is no longer a source.
 files | while IFS= read -r -d '' file; do
-    [ -f "$file" ] && printf '%s\0' "$file"
+    if [ -f "$file" ]; then printf '%s\0' "$file"; fi
 done | tar --null --files-from=- --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
     --mode='u+rw,go+r,go-w' --transform="s|^|$folder/|" --create --file=- | gzip -9n >"$work"
 if cmp -s "$work" "$out"; then
