@@ -597,7 +597,8 @@ class ColoursTest(unittest.TestCase):
 # Every control's text as the page shows it, a box's value for a box.
 BOARD = ("return arguments[0].map(name => { const e = document.getElementById(name);"
          " return 'value' in e && e.tagName !== 'BUTTON' ? e.value : e.textContent; });")
-KEPT = "'number-systems board ' + location.pathname"
+# The one item the page keeps in its tab's storage.
+KEPT = "Object.keys(sessionStorage)[0]"
 
 
 class RestoreTest(BrowserTest):
@@ -664,11 +665,13 @@ class RestoreTest(BrowserTest):
         self.answer_every_row()
         self.browser.click("Button9")
         self.browser.type("Memo1", "1")
+        self.assertEqual(self.browser.script("return sessionStorage.length"), 1, "the page keeps one item")
         kept = self.browser.script("return sessionStorage.getItem(%s)" % KEPT)
-        self.assertTrue(kept.startswith("number-systems board 1\n10\n"), kept[:40])
+        form = kept[:kept.index("\n")]
+        self.assertTrue(kept.startswith(form + "\n10\n"), "a board of level 2: %r" % kept[:40])
         label6 = "Label6 10\n%s\n" % self.text("Label6")
         for name, spoilt in [
-            ("an older page's", kept.replace("number-systems board 1", "number-systems board 0", 1)),
+            ("an older page's", kept.replace(form, form[:-1] + chr(ord(form[-1]) - 1), 1)),
             ("a digit count out of range", kept.replace("\n10\n", "\n-10\n", 1)),
             ("an exercise outside its base", kept.replace(label6, "Label6 10\nxyz0123456\n")),
             ("an exercise of the wrong length", kept.replace(label6, "Label6 9\n%s\n" % self.text("Label6")[1:])),
@@ -686,7 +689,7 @@ class RestoreTest(BrowserTest):
                 self.assertEqual(self.text("Label21"), "1", "a fresh level-1 deal")
                 self.assertEqual(self.browser.script("return document.getElementById('Memo1').value"), "")
                 self.assertTrue(self.browser.script("return sessionStorage.getItem(%s)" % KEPT).startswith(
-                    "number-systems board 1\n5\n"), "what was kept is dropped")
+                    form + "\n5\n"), "what was kept is dropped")
                 self.assert_clean_console()
 
 
