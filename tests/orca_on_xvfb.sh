@@ -62,6 +62,8 @@ SETTINGS
     if [ $status -ne 0 ]; then
         echo "--- program output"; cat "$workdir/app.log"
         echo "--- Orca's output"; tail -n 20 "$workdir/orca.out"
+        echo "--- why Orca let events go, by its own log"
+        grep -oE "DELUGE|Ignoring [^(]*|due to [a-z ]*" "$workdir/orca.log" | sort | uniq -c | sort -rn | head -n 12
         # Another screen reader takes keys and events from this one's bus.
         others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
         [ -z "$others" ] || echo "NOTE: another Orca of this user ran beside this test (pid $others); repeat it alone"

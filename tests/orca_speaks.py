@@ -14,6 +14,7 @@ import datetime
 import json
 import re
 import sys
+import time
 
 import pyatspi
 
@@ -23,7 +24,7 @@ from atspi_window import ROWS, application, click, controls_of, find_frame, pump
 SETTLE = 2.0
 # A result Orca has not spoken this long after the key press or click is
 # taken as never spoken. Only a bound on waiting: how soon Orca speaks is a
-# figure of bench/orca_delays.sh, not a verdict here.
+# figure of bench/orca_delays.py, not a verdict here.
 CEILING = 10.0
 # At most this often: once as the notification, once more where Orca also
 # reads the new name of the focused control.
@@ -46,7 +47,7 @@ def fail(message):
 class Learner:
     """Keys and clicks as a learner makes them, each noted with its time and
     what Orca should say after it. The window and the page differ only in
-    how the focus and the right answer are found."""
+    how the focus, the right answer and what a box holds are found."""
 
     def __init__(self, focused, right_answer, held, checked=lambda box, mark: None):
         self.focused, self.right_answer, self.held, self.checked = focused, right_answer, held, checked
@@ -72,6 +73,7 @@ class Learner:
         """EXPECTED is the whole utterance Orca must say, or None for
         nothing about the level."""
         self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
+        self.last = time.monotonic()
         key_or_click()
         pump(SETTLE)
         if not pump(CEILING, lambda: self.focused() == focus):
@@ -88,6 +90,10 @@ class Learner:
         self.checked(box, mark)
 
     def write(self, actions_file):
+        # Orca is stopped once the learner is done, and on a busy machine it
+        # may still be working through what the last key changed (a whole
+        # new level): it is given the ceiling to speak.
+        pump(max(0.0, self.last + CEILING - time.monotonic()))
         with open(actions_file, "w") as out:
             json.dump(self.actions, out, ensure_ascii=False, indent=1)
 
