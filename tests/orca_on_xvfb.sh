@@ -26,12 +26,16 @@ if [ "$1" = --in-session ]; then
         app=$!
     fi
     # Orca's preferences stay in a folder of this test's own. A page is not
-    # read aloud as it loads, or the learner's first digits would be taken
-    # as Orca's keys for moving between headings.
+    # read aloud as it loads, and digits are not Orca's keys for moving
+    # between headings: until Orca has turned to focus mode in a box, on a
+    # busy machine seconds after the box took the focus, they would be taken
+    # as such instead of reaching the box. What Orca says is the same.
     mkdir -p "$workdir/orca"
     cat >"$workdir/orca/user-settings.conf" <<'SETTINGS'
-{"general": {"sayAllOnLoad": false}, "pronunciations": {}, "keybindings": {},
- "profiles": {"default": {"profile": ["Default", "default"], "sayAllOnLoad": false}}}
+{"general": {"sayAllOnLoad": false, "structuralNavigationEnabled": false},
+ "pronunciations": {}, "keybindings": {},
+ "profiles": {"default": {"profile": ["Default", "default"], "sayAllOnLoad": false,
+                          "structuralNavigationEnabled": false}}}
 SETTINGS
     # Orca logs every utterance whether a voice speaks it or not. Without a
     # sound server speech-dispatcher's voice can hang, and Orca with it, so

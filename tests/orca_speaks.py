@@ -58,11 +58,10 @@ class Learner:
             fail("focus reaches %s, not %s" % (name, self.focused()))
 
     def type_into(self, box, offset=0):
-        """Types an answer over what the box holds. Until Orca has turned to
-        focus mode, on a busy machine a while after the box took the focus,
-        it takes digits for its own keys; a learner who hears so types again."""
+        """Types an answer over what the box holds, again where a busy
+        machine lost keys, as a learner who hears so would."""
         answer = self.right_answer(box, offset)
-        for _ in range(3):
+        for _ in range(int(CEILING / SETTLE)):
             xdotool("key", "ctrl+a")
             xdotool("type", "--delay", "10", answer)
             if pump(SETTLE, lambda: self.held(box) == answer):
