@@ -480,12 +480,13 @@ class OfflineTest(BrowserTest):
 # 4.5 : 1 against its background; a box's and a button's border and the focus
 # ring 3 : 1 against what is around them.
 TEXT_CONTRAST, EDGE_CONTRAST = 4.5, 3.0
+# The first background behind an element that is not transparent.
+BEHIND = """const behind = e => { for (; e; e = e.parentElement) { const c = getComputedStyle(e).backgroundColor;
+    if (!/^rgba\\(.*, 0\\)$|^transparent$/.test(c)) return c; } return 'rgb(255, 255, 255)'; };"""
 # Each control's colours as the engine computes them; a background that is
 # transparent is the first one behind it. The focus ring is read as the
 # keyboard shows it.
-COLOURS = """
-const behind = e => { for (; e; e = e.parentElement) { const c = getComputedStyle(e).backgroundColor;
-    if (!/^rgba\(.*, 0\)$|^transparent$/.test(c)) return c; } return 'rgb(255, 255, 255)'; };
+COLOURS = BEHIND + """
 return arguments[0].map(name => {
     const e = document.getElementById(name);
     const style = getComputedStyle(e);
@@ -553,7 +554,11 @@ class ColoursTest(unittest.TestCase):
                             "light": "(prefers-color-scheme: light) and (forced-colors: none)",
                             "dark": "(prefers-color-scheme: dark)", "forced": "(forced-colors: active)"}[scheme]),
                             "the engine asks the page for the %s scheme" % scheme)
-                        self.check_colours(browser.script(COLOURS, list(controls) + ["Message"]))
+                        measured = browser.script(COLOURS, list(controls) + ["Message"])
+                        page = luminance(measured[0]["around"])
+                        self.assertTrue(page < 0.05 if scheme == "dark" else scheme == "forced" or page > 0.5,
+                                        "the page is %s: %s" % (scheme, measured[0]["around"]))
+                        self.check_colours(measured)
                         links = browser.script("return [...document.querySelectorAll('a')].map(a => "
                                                "[getComputedStyle(a).color, getComputedStyle(a.parentElement)"
                                                ".backgroundColor, getComputedStyle(document.body).backgroundColor])")
@@ -563,9 +568,8 @@ class ColoursTest(unittest.TestCase):
                 with self.subTest(scheme=scheme, page="licences"):
                     browser.get(self.address + "licenses/index.html")
                     text, page, link = browser.script(
-                        "const colour = e => getComputedStyle(e).color;"
-                        "return [colour(document.body), getComputedStyle(document.body).backgroundColor,"
-                        " colour(document.querySelector('a'))];")
+                        BEHIND + "const colour = e => getComputedStyle(e).color;"
+                        "return [colour(document.body), behind(document.body), colour(document.querySelector('a'))];")
                     self.assertGreaterEqual(contrast(text, page), TEXT_CONTRAST, "the licences' text")
                     self.assertGreaterEqual(contrast(link, page), TEXT_CONTRAST, "the licences' links")
             finally:
