@@ -13,18 +13,27 @@ jobs=$(nproc)
 # sources as source packages, leaving the system's own apt set-up as it is.
 # Each release keeps its own, so that one cache serves several.
 debian_sources() {
+    private_apt "$1" deb-src apt
+}
+
+# debian_binaries CACHE_DIR: the same for this release's binary packages.
+debian_binaries() {
+    private_apt "$1" deb apt-binaries
+}
+
+private_apt() {
     cache=$1
-    local release
+    local type=$2 release
     release=$(. /etc/os-release && echo "${VERSION_CODENAME:-$ID}")
-    apt_dir=$cache/apt-$release
+    apt_dir=$cache/$3-$release
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/archives/partial"
     local sources
     for sources in /etc/apt/sources.list.d/*.sources; do
         [ -e "$sources" ] || continue
-        sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
+        sed "s/^Types:.*/Types: $type/" "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
     done
     if [ -s /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list.d/sources.list"
+        sed -n "s/^deb /$type /p" /etc/apt/sources.list >"$apt_dir/sources.list.d/sources.list"
     fi
     apt_options=(-o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
                  -o Dir::Etc::SourceList=/dev/null -o "Dir::Cache=$apt_dir"
@@ -87,6 +96,34 @@ cached_build() {
         mkdir -p "$prefix/share/notices"
         echo "$package $version" >"$prefix/share/notices/source"
         echo "$name built in $((SECONDS - started)) s" >&2
+        rm -rf "$work"
+        touch "$prefix/.complete"
+    fi
+    exec {lock}>&-
+    echo "$prefix"
+}
+
+# unpacked_packages NAME PACKAGE...: prints a folder that holds the newest
+# binary PACKAGEs of this release unpacked, not installed: programs a test
+# runs by itself that, installed, would start a service of the system's.
+unpacked_packages() {
+    local name=$1 package versions prefix lock deb
+    shift
+    versions=$(for package in "$@"; do
+        echo "$package $(apt_locked apt-cache "${apt_options[@]}" show --no-all-versions "$package" |
+            sed -n 's/^Version: //p')"
+    done)
+    prefix=$cache/$name-$(sha256sum <<<"$versions" | cut -c1-12)
+    exec {lock}>"$prefix.lock"
+    flock "$lock"
+    if [ ! -e "$prefix/.complete" ]; then
+        local work=$prefix.work
+        rm -rf "$prefix" "$work" && mkdir -p "$work"
+        (cd "$work" && apt_locked apt-get "${apt_options[@]}" -qq download "$@")
+        for deb in "$work"/*.deb; do
+            dpkg-deb -x "$deb" "$prefix"
+        done
+        printf '%s\n' "$versions" >"$prefix/packages.txt"
         rm -rf "$work"
         touch "$prefix/.complete"
     fi

@@ -29,6 +29,11 @@ WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs goog
               firefox-esr webkit2gtk-driver python3-websockets
               xvfb xdotool x11-utils openbox dbus-daemon at-spi2-core python3-pyatspi orca)
 
+# The site's tests also serve it from Debian's nginx, as a school's server
+# would; web.sh unpacks it into the cache rather than installing it, which
+# would start a web server of the system's on port 80.
+WEB_UNPACKED_PACKAGES=(nginx nginx-common)
+
 ensure_packages() {
     local installed missing=()
     installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null || true)
