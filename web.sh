@@ -4,7 +4,9 @@
 # Installs what is missing, builds GMP for WebAssembly once (it is kept in
 # the cache folder), then builds the web site in build/web and the whole drill
 # in one file, build/web/number-systems.html, and runs the web tests: the
-# drill's own under Node, the page in Chromium, and Orca reading it.
+# drill's own under Node, the page in Chromium, Firefox and WebKitGTK, served
+# by the project's server and by Debian's nginx (unpacked into the cache,
+# not installed), and Orca reading it.
 #
 #   ./web.sh            build and test
 #   ./web.sh --serve    then serve the site on 127.0.0.1 until Ctrl+C
@@ -22,10 +24,12 @@ ensure_packages "${WEB_PACKAGES[@]}"
 export NODE_PATH=/usr/share/nodejs
 
 gmp=$(built_libraries web/build-deps.sh "GMP for WebAssembly")
+nginx=$(built_libraries web/test-deps.sh "nginx for the tests")
 
 build=build/wasm
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON -DNUMBER_SYSTEMS_WINDOW=OFF \
-    -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake "-DCMAKE_PREFIX_PATH=$gmp" "-DWEB_SITE_DIR=$PWD/build/web" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake "-DCMAKE_PREFIX_PATH=$gmp" "-DWEB_SITE_DIR=$PWD/build/web" \
+    "-DTEST_NGINX_DIR=$nginx" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 ls -l build/web/index.html build/web/number-systems.html build/web/source/*

@@ -146,13 +146,15 @@ class Browser:
 class ChromiumBrowser(Browser):
     name = "chromium"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
         if on_screen:
             # On the X server, where a screen reader follows it, its accessibility always on.
             self.driver = chromium.start(profile, "--force-renderer-accessibility", "--window-position=0,0",
                                          "--window-size=1000,700", "--lang=ru", headless=False, page=page)
         else:
-            self.driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru")
+            self.driver = chromium.start(profile, "--window-size=1024,768", "--lang=ru",
+                                         *(["--host-resolver-rules=MAP %s 127.0.0.1" % local_host[0]]
+                                           if local_host else []))
         self.driver.set_script_timeout(120)
         self.touch = touch
         if touch:
@@ -169,6 +171,9 @@ class ChromiumBrowser(Browser):
 
     def get(self, url):
         self.driver.get(url)
+
+    def reload(self):
+        self.driver.refresh()
 
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)
@@ -229,7 +234,7 @@ class ChromiumBrowser(Browser):
 class WebKitBrowser(Browser):
     name = "webkit"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
         if touch:
             raise Unsupported("WebKitGTK's driver has no touch screen to emulate, and its pointer is X's mouse")
         if scheme != "light":
@@ -254,6 +259,10 @@ class WebKitBrowser(Browser):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
+        if local_host:
+            # No way to resolve a name of its own: the server on that port
+            # is its proxy, and takes the address whole.
+            options.set_capability("proxy", {"proxyType": "manual", "httpProxy": "127.0.0.1:%d" % local_host[1]})
         # Its own data folder, as every engine here has a profile of its own.
         os.environ["XDG_DATA_HOME"] = os.environ["XDG_CACHE_HOME"] = profile
         self.service = LoopbackService()
@@ -267,6 +276,7 @@ class WebKitBrowser(Browser):
         self.viewport(1024, 768)
 
     get = ChromiumBrowser.get
+    reload = ChromiumBrowser.reload
     script = ChromiumBrowser.script
     async_script = ChromiumBrowser.async_script
     click = ChromiumBrowser.click
@@ -357,7 +367,7 @@ FIREFOX_PREFERENCES = {
 class FirefoxBrowser(Browser):
     name = "firefox"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
         self.touch = touch
         self.window_class = "firefox-esr"
         preferences = dict(FIREFOX_PREFERENCES)
@@ -368,6 +378,8 @@ class FirefoxBrowser(Browser):
         # for every page, as Windows' contrast themes do.
         preferences.update({"light": {}, "dark": {"ui.systemUsesDarkTheme": 1},
                             "forced": {"browser.display.document_color_use": 2}}[scheme])
+        if local_host:
+            preferences["network.dns.localDomains"] = local_host[0]
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             prefs.writelines("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value))
                              for key, value in preferences.items())
@@ -397,6 +409,9 @@ class FirefoxBrowser(Browser):
 
     def get(self, url):
         self.bidi.command("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def reload(self):
+        self.bidi.command("browsingContext.reload", context=self.context, wait="complete")
 
     def call(self, body, args, callback):
         result = self.bidi.command("script.callFunction", functionDeclaration=CALL, awaitPromise=True,
@@ -472,13 +487,15 @@ class FirefoxBrowser(Browser):
             self.process.kill()
 
 
-def start(engine, profile, touch=False, on_screen=False, page="about:blank", scheme="light"):
+def start(engine, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
     """A browser of the engine, on a profile folder of its own: headless,
     or on the X display in a window of 1000 by 700 for a screen reader,
     where the page it opens first has the keyboard; its system's colour
-    scheme light, dark, or forced."""
+    scheme light, dark, or forced. local_host is (NAME, PORT): a name of
+    the local network's own, as a school's server has, for this machine's
+    server on that port."""
     engines = {"chromium": ChromiumBrowser, "firefox": FirefoxBrowser, "webkit": WebKitBrowser}
-    return engines[engine](profile, touch, on_screen, page, scheme)
+    return engines[engine](profile, touch, on_screen, page, scheme, local_host)
 
 
 class Display:

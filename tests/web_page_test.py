@@ -26,6 +26,7 @@ SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[2:5])
 sys.path.insert(0, os.path.join(SOURCE, "web"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
+import site_files  # noqa: E402
 from rows import CHECKED_ROWS, DIGITS, ROWS  # noqa: E402
 from browsers import ENTER, Unsupported  # noqa: E402
 
@@ -747,7 +748,7 @@ class FailureTest(BrowserTest):
         return self.broken_site(hook)
 
     def test_a_missing_file_is_said_in_russian(self):
-        self.browser.get(self.broken_site(lambda site: os.remove(os.path.join(site, "number-systems.wasm"))))
+        self.browser.get(self.broken_site(lambda site: os.remove(os.path.join(site, site_files.named(site, "number-systems.wasm")))))
         self.assertEqual(self.message(), MESSAGES["missing file"])
 
     def test_a_policy_that_refuses_webassembly_is_said_in_russian(self):
@@ -762,7 +763,7 @@ class FailureTest(BrowserTest):
 
     def test_a_loader_whose_start_fails_is_said_in_russian(self):
         def break_loader(site):
-            with open(os.path.join(site, "number-systems.js"), "w", encoding="utf-8") as out:
+            with open(os.path.join(site, site_files.named(site, "number-systems.js")), "w", encoding="utf-8") as out:
                 out.write("var NumberSystems = () => Promise.reject(new Error('broken'));\n")
         self.browser.get(self.broken_site(break_loader))
         self.assertEqual(self.message(), MESSAGES["broken loader"])
@@ -817,6 +818,20 @@ class LicensesTest(unittest.TestCase):
 
     def shown_first_line(self):
         return " ".join(self.browser.body_text().split("\n")[0].split())
+
+    def test_every_page_names_its_icon_and_style_in_the_site(self):
+        # Else a browser asks the host's root for /favicon.ico.
+        for page in ("", "licenses/index.html"):
+            with self.subTest(page=page or "index.html"):
+                self.browser.get(self.address + page)
+                found = self.browser.async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "const links = [...document.querySelectorAll('link[rel=icon], link[rel=stylesheet]')];"
+                    "Promise.all(links.map(l => fetch(l.href).then(r => [l.rel, r.ok, l.href])))"
+                    ".then(done, e => done(String(e)));")
+                self.assertEqual(sorted({rel for rel, ok, href in found if ok and href.startswith(self.address)}),
+                                 ["icon", "stylesheet"])
+                self.assertTrue(all(ok for _, ok, _ in found), found)
 
     def test_the_page_links_its_licences_and_each_text_opens_as_written(self):
         self.browser.get(self.address)

@@ -1,18 +1,24 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-"""A new version of the site reaches a learner who has visited before,
-whatever caching headers the host sends: in a browser engine, version 1 is visited,
-version 2 (built from a changed source) is put in its place, and the visits
-after it are watched. What version runs is told by the scripts themselves
-and by the bytes the page gets.
+"""A new version of the site reaches a learner who has visited before, on
+the hosts a school has (the project's own server and Debian's nginx, with
+no caching rule and with the rules an administrator adds), over HTTPS-like
+origins and over plain HTTP under a local name, in a browser engine:
+version 1 is visited, version 2 (built from a changed C++ source) is copied
+over it, and the visits after it are watched, in new tabs and by reloading
+an open one. Every visit runs one version whole, whatever the browser
+keeps, and an upload caught half-way is mended at the next load. What
+version runs is told by the scripts and the WebAssembly themselves, and by
+the bytes the page gets.
 
-Usage: web_update_test.py ENGINE SITE_DIR SOURCE_DIR -- FACTS.json GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt
-    SOURCE_ARCHIVE
-(the make_site.py arguments after SOURCE_DIR, of the site's own build)
+Usage: web_update_test.py ENGINE SITE_DIR SOURCE_DIR NGINX_DIR GLUE_2.js DRILL_2.wasm --
+    FACTS.json GLUE.js DRILL.wasm GMP_PREFIX SOURCES.txt SOURCE_ARCHIVE
+(the make_site.py arguments after SOURCE_DIR, of the site's own build, and
+the loader and WebAssembly of version 2)
 """
 
-import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -21,21 +27,32 @@ import time
 import unittest
 
 ENGINE = sys.argv[1]
-SITE, SOURCE = (os.path.abspath(path) for path in sys.argv[2:4])
-FACTS, GLUE, WASM, GMP_PREFIX, SOURCES, ARCHIVE = sys.argv[5:11]
+SITE, SOURCE, NGINX_DIR = (os.path.abspath(path) for path in sys.argv[2:5])
+GLUE_2, WASM_2 = sys.argv[5:7]
+FACTS, GLUE, WASM, GMP_PREFIX, SOURCES, ARCHIVE = sys.argv[8:14]
 sys.path.insert(0, os.path.join(SOURCE, "web"))
 import browsers  # noqa: E402
+import nginx  # noqa: E402
 import serve  # noqa: E402
+import site_files  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
-DAY = "public, max-age=86400"
-# What version 2 changes, in the page's script, the loader and the
-# WebAssembly, each of which says so when it runs or is fetched.
+# A school server's name on its own network, which no browser counts as secure.
+LOCAL_NAME = "school.lan"
+# Version 1 was put up a month before version 2: long enough for a browser
+# to keep its files by their age alone, where the host says nothing.
+MONTH = 30 * 24 * 3600
+# What version 2 changes in the page's script, which says so when it runs;
+# its WebAssembly says so itself (page_version_2.cpp).
 MARK_APP = "\ndocument.documentElement.dataset.app = 'version 2';\n"
-MARK_GLUE = "\nself.numberSystemsGlue = 'version 2';\n"
-# A custom section, which a WebAssembly engine skips.
-MARK_WASM = bytes([0, 10, 9]) + b"version 2"
-KEPT = ["index.html", "style.css", "app.js", "number-systems.js", "number-systems.wasm", "sw.js"]
+LOAD_MESSAGE = "Не удалось загрузить программу. Обновите страницу."
+# The project's own server with each of nginx's rules, as Cache-Control.
+WEEK = "max-age=604800"
+PROJECT_RULES = {
+    "no rule": None,
+    "expires 7d for scripts and pictures": lambda path: WEEK if re.search(r"\.(js|css|png|svg|ico)$", path) else None,
+    "expires 7d for everything": WEEK,
+}
 
 
 def build_version_2(work):
@@ -44,82 +61,97 @@ def build_version_2(work):
     shutil.copytree(SOURCE, source, ignore=shutil.ignore_patterns("build", ".git"))
     with open(os.path.join(source, "web", "app.js"), "a", encoding="utf-8") as app:
         app.write(MARK_APP)
-    glue = os.path.join(work, "number-systems.js")
-    with open(GLUE, encoding="utf-8") as original, open(glue, "w", encoding="utf-8") as changed:
-        changed.write(original.read() + MARK_GLUE)
-    wasm = os.path.join(work, "number-systems.wasm")
-    with open(WASM, "rb") as original, open(wasm, "wb") as changed:
-        changed.write(original.read() + MARK_WASM)
     site = os.path.join(work, "site-2")
-    subprocess.run([sys.executable, os.path.join(source, "web", "make_site.py"), source, FACTS, glue, wasm,
+    subprocess.run([sys.executable, os.path.join(source, "web", "make_site.py"), source, FACTS, GLUE_2, WASM_2,
                     GMP_PREFIX, SOURCES, ARCHIVE, site], check=True)
     return site
 
 
-def digests(site):
+def loaded_files(site):
+    """What the site's page loads, each with the digest of its bytes."""
     def digest(name):
+        hash = 0x811c9dc5
         with open(os.path.join(site, name), "rb") as file:
-            return hashlib.sha256(file.read()).hexdigest()
-    return {name: digest(name) for name in KEPT if name != "sw.js"}
+            for byte in file.read():
+                hash = ((hash ^ byte) * 0x01000193) & 0xffffffff
+        return hash
+    return {name: digest(name) for name in site_files.loaded(site)}
 
 
-def upload(site, host):
-    """Files copied to a host get the time of the upload, which is what a
-    host tells a browser that asks whether a file changed (to the second,
-    here: the upload waits for the next one)."""
+def upload(site, folder, age=0, half=None):
+    """A teacher's plain copy of the site over the folder, the files dated
+    as a host dates them, by the upload; half is a file the copy is still
+    writing, half of it there."""
+    # A host tells a browser whether a file changed to the second.
     time.sleep(1.1)
-    shutil.copytree(site, host, dirs_exist_ok=True, copy_function=shutil.copyfile)
+    shutil.copytree(site, folder, dirs_exist_ok=True, copy_function=shutil.copyfile)
+    if half:
+        with open(os.path.join(site, half), "rb") as whole:
+            content = whole.read()
+        with open(os.path.join(folder, half), "wb") as out:
+            out.write(content[:len(content) // 2])
+    stamp = time.time() - age
+    for directory, _, files in os.walk(folder):
+        for name in files:
+            os.utime(os.path.join(directory, name), (stamp, stamp))
 
 
-def put(site, host):
-    """What a teacher does: the new files over the old, in the same folder."""
-    for name in os.listdir(host):
-        path = os.path.join(host, name)
-        shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
-    upload(site, host)
+class ProjectHost:
+    def __init__(self, rule):
+        self.folder = tempfile.mkdtemp()
+        self.server, address = serve.start(self.folder, 0, SUB_PATH, PROJECT_RULES[rule])
+        self.port = self.server.server_address[1]
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def scripts_only(path):
-    """A host that keeps scripts for a day and says nothing of the rest."""
-    return DAY if path.endswith(".js") else None
+class NginxHost:
+    def __init__(self, rule):
+        self.root = tempfile.mkdtemp()
+        self.folder = self.root + SUB_PATH
+        os.makedirs(self.folder)
+        self.server = nginx.Nginx(NGINX_DIR, self.root, rule)
+        self.port = self.server.port
+
+    def stop(self):
+        self.server.close()
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
-# Half an upload: the new worker beside the old page and scripts.
-def half_uploaded(site, host):
-    time.sleep(1.1)
-    shutil.copyfile(os.path.join(site, "sw.js"), os.path.join(host, "sw.js"))
-
-
-def without_a_file(site, host):
-    put(site, host)
-    os.remove(os.path.join(host, "icon.svg"))
-
+HOSTS = {"the project's server": ProjectHost, "nginx": NginxHost}
+ORIGINS = ("127.0.0.1, a secure context", "plain HTTP on %s" % LOCAL_NAME)
 
 # What the page runs: its scripts' own word, and the digests of what it gets.
 RUNNING = """
 const done = arguments[arguments.length - 1];
 (async () => {
     const files = {};
-    for (const name of arguments[0]) {
-        const bytes = await (await fetch(name)).arrayBuffer();
-        files[name] = [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-            .map(b => b.toString(16).padStart(2, '0')).join('');
+    // A file loaded again, under an address of its own, stands for the first.
+    for (const element of document.querySelectorAll('script[src], link[rel=stylesheet], link[rel=preload]')) {
+        const address = element.getAttribute('src') || element.getAttribute('href');
+        // FNV-1a: plain HTTP has no crypto.subtle.
+        let hash = 0x811c9dc5;
+        for (const byte of new Uint8Array(await (await fetch(address)).arrayBuffer()))
+            hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+        files[new URL(address, location.href).pathname.slice(location.pathname.length)] = hash;
     }
     return {app: document.documentElement.dataset.app || 'version 1',
-            glue: self.numberSystemsGlue || 'version 1', files,
-            caches: (await caches.keys()).length,
-            controlled: !!navigator.serviceWorker.controller};
+            wasm: document.documentElement.dataset.wasm || 'version 1', files,
+            caches: self.caches ? (await caches.keys()).length : 0,
+            controlled: !!(navigator.serviceWorker && navigator.serviceWorker.controller)};
 })().then(done, error => done({error: String(error)}));
 """
 
-# Waits until no version of the site waits to take over.
-SETTLED = """
-const done = arguments[arguments.length - 1];
-navigator.serviceWorker.getRegistration(arguments[0]).then(async registration => {
-    for (const deadline = Date.now() + 10000; registration && registration.waiting && Date.now() < deadline;)
-        await new Promise(then => setTimeout(then, 50));
-    done(null);
-}, () => done(null));
+SHOWN = """
+const board = document.getElementById('TForm1'), message = document.getElementById('Message');
+if (board && !board.hidden && document.getElementById('Label5').textContent.length === 5)
+    return 'dealt';
+if (message && !message.hidden)
+    return message.textContent;
+return arguments[0] ? 'not the page: ' + location.href + ' ' + document.documentElement.outerHTML.slice(0, 200) : null;
 """
 
 # Looks for a new version as the browser does at every visit, and waits
@@ -152,80 +184,163 @@ class UpdateTest(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp()
         cls.version_2 = build_version_2(cls.work)
-        cls.files = {1: digests(SITE), 2: digests(cls.version_2)}
+        cls.files = {1: loaded_files(SITE), 2: loaded_files(cls.version_2)}
+        cls.figures = []
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
+        print("\nVisits after the upload, in %s (1 or 2: the version that ran; - : the load message):" % ENGINE)
+        for figure in cls.figures:
+            print("  " + figure)
 
-    def first_visit(self, cache_control):
-        """A brand-new browser, and a host holding version 1, visited once;
-        gives the host's folder."""
-        profile, host = tempfile.mkdtemp(), tempfile.mkdtemp()
-        upload(SITE, host)
-        server, self.address = serve.start(host, 0, SUB_PATH, cache_control)
-        self.browser = browsers.start(ENGINE, profile)
-        for cleanup in (lambda: shutil.rmtree(profile, ignore_errors=True),
-                        lambda: shutil.rmtree(host, ignore_errors=True),
-                        server.server_close, server.shutdown, self.browser.quit):
-            self.addCleanup(cleanup)
-        self.visit()
-        self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-        return host
+    def start(self, host, rule, origin):
+        """A brand-new browser, and a host serving an empty folder."""
+        self.host = HOSTS[host](rule)
+        self.addCleanup(self.host.stop)
+        secure = origin == ORIGINS[0]
+        self.secure = secure
+        self.address = "http://%s:%d%s" % ("127.0.0.1" if secure else LOCAL_NAME, self.host.port, SUB_PATH)
+        profile = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        try:
+            self.browser = browsers.start(ENGINE, profile, local_host=None if secure else (LOCAL_NAME, self.host.port))
+        except browsers.Unsupported as error:
+            self.skipTest("%s: %s" % (ENGINE, error))
+        self.addCleanup(self.browser.quit)
 
-    def visit(self):
-        """One visit: the page opened in a new tab once the last one's tab is
-        closed (a page merely left may be kept for the Back button, and
-        stays open), and dealt."""
-        self.browser.new_tab_closing_this()
-        # A learner comes back later, by when the browser has let a waiting
-        # version take over (it may once no page of the old one is open);
-        # here, from a page of the same host outside the site, as soon as it has.
-        self.browser.get(self.address.split(SUB_PATH)[0] + "/")
-        self.browser.async_script(SETTLED, self.address)
-        self.browser.get(self.address)
-        deadline = time.monotonic() + 10
-        while not self.browser.displayed("TForm1"):
-            self.assertLess(time.monotonic(), deadline, "the visit deals")
+    def shown(self):
+        """What the page came to: the board dealt, or its message."""
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            try:
+                shown = self.browser.script(SHOWN, False)
+            except Exception:
+                # A page on its way to another.
+                shown = None
+            if shown:
+                return shown
             time.sleep(0.05)
-        self.assertEqual(len(self.browser.text("Label5")), 5, "the visit deals")
-        return self.browser.async_script(RUNNING, [name for name in KEPT if name != "sw.js"])
+        return self.browser.script(SHOWN, True)
 
-    def assert_version(self, running, version, visit):
-        self.assertNotIn("error", running)
-        expected = "version %d" % version
-        self.assertEqual((running["app"], running["glue"]), (expected, expected),
-                         "visit %d runs %s's scripts" % (visit, expected))
-        self.assertEqual(running["files"], self.files[version], "visit %d gets %s's files" % (visit, expected))
+    def visit(self, how):
+        """A visit in a new tab, once the last one's tab is closed (a page
+        merely left may be kept for the Back button, and stays open), or a
+        reload of the open tab; gives what ran: 1 or 2, "-" for the load
+        message, or what was wrong with it."""
+        if how == "new tab":
+            self.browser.new_tab_closing_this()
+            self.browser.get(self.address)
+        else:
+            self.browser.reload()
+        shown = self.shown()
+        if shown != "dealt":
+            return "-" if shown == LOAD_MESSAGE else "shown: %s" % shown
+        running = self.browser.async_script(RUNNING)
+        self.running = running
+        if "error" in running:
+            return running["error"]
+        version = 2 if running["app"] == "version 2" else 1
+        if running["wasm"] != running["app"]:
+            return "mixed: the script of version %d, the WebAssembly of %s" % (version, running["wasm"])
+        if running["files"] != self.files[version]:
+            return "mixed: version %d with files of another" % version
+        return version
 
-    def test_a_new_version_runs_from_the_second_visit_after_it_is_put_up(self):
-        for host, cache_control in [("sends no caching header", None),
-                                    ("keeps every file for a day", DAY),
-                                    ("keeps scripts for a day", scripts_only)]:
-            with self.subTest(host=host):
-                folder = self.first_visit(cache_control)
-                put(self.version_2, folder)
-                self.assert_version(self.visit(), 1, 2)
-                self.browser.script("window.stillTheSamePage = true")
-                self.assertEqual(self.browser.async_script(LOOKED_FOR), "installed", "version 2 found and kept")
-                self.assertTrue(self.browser.script("return window.stillTheSamePage === true"),
-                                "the open page is not reloaded")
-                running = self.visit()
-                self.assert_version(running, 2, 3)
-                self.assertEqual(running["caches"], 1, "the old version's files are let go")
-                self.assert_version(self.visit(), 2, 4)
+    def assert_whole(self, seen):
+        self.assertEqual([visit for visit in seen if visit not in (1, 2, "-")], [], "visits that ran mixed or not at all")
+
+    def keep_a_place(self):
+        """A learner's half-typed answer, and the board it stands on."""
+        self.browser.set_value("Edit1", "17", "insertText")
+        return self.browser.texts(["Label5", "Edit1"])
+
+    def look_for_version_2(self, expected="installed"):
+        if self.secure:
+            self.assertEqual(self.browser.async_script(LOOKED_FOR), expected, "version 2 found by the open page")
+
+    def test_a_new_version_runs_whole_at_a_new_tab_or_the_next_reload(self):
+        for host in HOSTS:
+            for rule in nginx.RULES:
+                for origin in ORIGINS:
+                    with self.subTest(host=host, rule=rule, origin=origin):
+                        self.start(host, rule, origin)
+                        upload(SITE, self.host.folder, age=MONTH)
+                        self.assertEqual(self.visit("new tab"), 1)
+                        if self.secure:
+                            self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                        upload(self.version_2, self.host.folder)
+                        seen = []
+                        try:
+                            seen.append(self.visit("new tab"))
+                            self.look_for_version_2()
+                            place = self.keep_a_place()
+                            seen.append(self.visit("reload"))
+                            restored = self.browser.texts(["Label5", "Edit1"]) == place
+                            seen += [self.visit("new tab"), self.visit("new tab")]
+                        finally:
+                            self.figures.append("%s, %s, %s: %s (new tab, reload, new tab, new tab)"
+                                                % (host, rule, origin, " ".join(map(str, seen))))
+                        self.assert_whole(seen)
+                        self.assertEqual(seen[1:], [2, 2, 2], "version 2 from the reload on")
+                        self.assertTrue(restored, "the reload gives back the board")
+                        if self.secure:
+                            self.assertEqual(self.running["caches"], 1, "the old version's files let go")
+                        self.doCleanups()
+
+    def test_an_upload_caught_half_way_is_mended_at_the_next_load(self):
+        visitors = ("a visitor of version 1", "a first visitor")
+        cases = [(host, origin, visitor, "number-systems.wasm")
+                 for host in HOSTS for origin in ORIGINS for visitor in visitors]
+        cases += [("nginx", origin, visitors[0], "number-systems.js") for origin in ORIGINS]
+        for host, origin, visitor, half in cases:
+            with self.subTest(host=host, origin=origin, visitor=visitor, half=half):
+                self.start(host, "expires 7d for everything", origin)
+                half_written = site_files.named(self.version_2, half)
+                seen = []
+                try:
+                    if visitor == visitors[0]:
+                        upload(SITE, self.host.folder, age=MONTH)
+                        self.assertEqual(self.visit("new tab"), 1)
+                        if self.secure:
+                            self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                        upload(self.version_2, self.host.folder, half=half_written)
+                        seen.append(self.visit("reload"))
+                    else:
+                        upload(self.version_2, self.host.folder, half=half_written)
+                        seen.append(self.visit("new tab"))
+                    upload(self.version_2, self.host.folder)
+                    seen.append(self.visit("reload"))
+                    if self.secure and seen[-1] == 1:
+                        self.look_for_version_2()
+                        seen.append(self.visit("reload"))
+                finally:
+                    self.figures.append("half of %s, %s, %s, %s: %s (mid-upload, then reloads)"
+                                        % (half, host, origin, visitor, " ".join(map(str, seen))))
+                self.assert_whole(seen)
+                self.assertEqual(seen[-1], 2, "version 2 runs once the upload is done")
                 self.doCleanups()
 
     def test_a_version_that_cannot_be_had_whole_leaves_the_old_one(self):
-        for upload, change in [("one file missing", without_a_file), ("half uploaded", half_uploaded)]:
-            with self.subTest(upload=upload):
-                folder = self.first_visit(DAY)
-                change(self.version_2, folder)
-                self.assert_version(self.visit(), 1, 2)
-                self.assertEqual(self.browser.async_script(LOOKED_FOR), "failed", "no new version kept")
-                running = self.visit()
-                self.assert_version(running, 1, 3)
-                self.assertTrue(running["controlled"], "still kept for visits with no network")
+        def without_a_file(folder):
+            upload(self.version_2, folder)
+            os.remove(os.path.join(folder, "icon.svg"))
+
+        def new_worker_only(folder):
+            time.sleep(1.1)
+            shutil.copyfile(os.path.join(self.version_2, "sw.js"), os.path.join(folder, "sw.js"))
+
+        for upload_, change in [("one file missing", without_a_file), ("only the new worker there", new_worker_only)]:
+            with self.subTest(upload=upload_):
+                self.start("the project's server", "expires 7d for everything", ORIGINS[0])
+                upload(SITE, self.host.folder)
+                self.assertEqual(self.visit("new tab"), 1)
+                self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                change(self.host.folder)
+                self.assertEqual(self.visit("new tab"), 1)
+                self.look_for_version_2("failed")
+                self.assertEqual(self.visit("reload"), 1)
+                self.assertTrue(self.running["controlled"], "still kept for visits with no network")
                 self.doCleanups()
 
 

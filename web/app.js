@@ -12,8 +12,10 @@
     };
     const board = document.getElementById('TForm1');
     const message = document.getElementById('Message');
-    // The single file carries its WebAssembly in the page itself.
+    // The single file carries its WebAssembly in the page itself; the
+    // site names its file.
     const embedded = document.getElementById('Wasm');
+    const wasmFile = document.getElementById('WasmFile');
     let stopped = null;
     let refused = false;
 
@@ -37,10 +39,13 @@
         }
     });
 
-    function failed(error) {
-        const policy = refused || /Content Security Policy|Refused to compile|blocked by CSP/.test(
+    function refusedBy(error) {
+        return refused || /Content Security Policy|Refused to compile|blocked by CSP/.test(
             String(error && error.message));
-        stop(policy ? 'browser' : 'load');
+    }
+
+    function failed(error) {
+        stop(refusedBy(error) ? 'browser' : 'load');
     }
 
     // The single file carries its WebAssembly gzipped, for the browser to inflate.
@@ -60,17 +65,41 @@
     function compile(imports) {
         if (embedded)
             return inflate(embedded.textContent).then(bytes => WebAssembly.instantiate(bytes, imports));
-        const response = fetch('number-systems.wasm', {credentials: 'same-origin'});
-        const bytes = () => response.then(answer => {
+        const file = wasmFile.getAttribute('href');
+        const bytes = response => response.then(answer => {
             if (!answer.ok)
-                throw new Error('number-systems.wasm: ' + answer.status);
+                throw new Error(file + ': ' + answer.status);
             return answer.arrayBuffer();
         }).then(buffer => WebAssembly.instantiate(buffer, imports));
-        if (!WebAssembly.instantiateStreaming)
-            return bytes();
-        // A host that sends WebAssembly under another type still sends it whole.
-        return WebAssembly.instantiateStreaming(response, imports)
-            .catch(error => error instanceof TypeError ? bytes() : Promise.reject(error));
+        const streamed = response => {
+            if (!WebAssembly.instantiateStreaming)
+                return bytes(response);
+            // A host that sends WebAssembly under another type still sends it whole.
+            return WebAssembly.instantiateStreaming(response, imports)
+                .catch(error => error instanceof TypeError ? bytes(response) : Promise.reject(error));
+        };
+        // A file that cannot be had or compiled is asked for once more past
+        // the browser's cache, which may keep one a host was still writing.
+        return streamed(fetch(file, {credentials: 'same-origin'})).catch(error => refusedBy(error)
+            ? Promise.reject(error) : streamed(fetch(file, {credentials: 'same-origin', cache: 'reload'})));
+    }
+
+    // The loader, where it did not run, once more past the browser's cache
+    // (into which it goes for the next visit), and run under an address
+    // never asked for before, which neither the page nor that cache holds.
+    function loadAgain() {
+        const loader = document.getElementById('Loader');
+        return fetch(loader.src, {credentials: 'same-origin', cache: 'reload'}).then(answer => {
+            if (!answer.ok)
+                throw new Error(loader.src + ': ' + answer.status);
+            return new Promise((resolve, reject) => {
+                const again = document.createElement('script');
+                again.src = loader.src + '?' + Date.now();
+                again.onload = resolve;
+                again.onerror = reject;
+                document.head.append(again);
+            });
+        });
     }
 
     function wire(drill) {
@@ -113,26 +142,29 @@
         stop('browser');
         return;
     }
-    if (typeof NumberSystems !== 'function') {
-        stop('load');
-        return;
+    function start() {
+        if (typeof NumberSystems !== 'function')
+            return Promise.reject(new Error('no loader'));
+        return NumberSystems({
+            instantiateWasm(imports, receive) {
+                compile(imports).then(result => receive(result.instance, result.module), failed);
+                return {};
+            },
+            onAbort() {
+                stop('abort');
+            },
+        }).then(drill => {
+            if (stopped)
+                return;
+            drill._FormCreate();
+            wire(drill);
+            board.hidden = false;
+            performance.mark('dealt');
+        });
     }
-    NumberSystems({
-        instantiateWasm(imports, receive) {
-            compile(imports).then(result => receive(result.instance, result.module), failed);
-            return {};
-        },
-        onAbort() {
-            stop('abort');
-        },
-    }).then(drill => {
-        if (stopped)
-            return;
-        drill._FormCreate();
-        wire(drill);
-        board.hidden = false;
-        performance.mark('dealt');
-    }).catch(() => stop('load'));
+
+    (typeof NumberSystems === 'function' || embedded ? start() : loadAgain().then(start))
+        .catch(() => stop('load'));
 
     // After one visit the page opens with no network. A page opened from
     // disk has nowhere to keep it.

@@ -355,6 +355,16 @@ def package_version(package):
                            package], check=True, capture_output=True, text=True).stdout
 
 
+def write_named(out, name, content):
+    """Writes content under name with its digest before the extension;
+    gives the name written."""
+    stem, extension = os.path.splitext(name)
+    named = "%s.%s%s" % (stem, hashlib.sha256(content).hexdigest()[:16], extension)
+    with open(os.path.join(out, named), "wb") as file:
+        file.write(content)
+    return named
+
+
 def write(path, content):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as out:
@@ -382,11 +392,14 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     glue = open(glue_file, encoding="utf-8").read()
     wasm = open(wasm_file, "rb").read()
 
-    # The site.
-    write(os.path.join(out, "style.css"), css)
-    write(os.path.join(out, "app.js"), app)
-    write(os.path.join(out, "number-systems.js"), glue)
-    shutil.copyfile(wasm_file, os.path.join(out, "number-systems.wasm"))
+    # The site. What the page loads is named by its content, so that no
+    # cache, the browser's or the host's, can pair one version's loader
+    # with another's WebAssembly, or keep a file of an old version under
+    # the name a new one uses.
+    style_name = write_named(out, "style.css", css.encode())
+    app_name = write_named(out, "app.js", app.encode())
+    glue_name = write_named(out, "number-systems.js", glue.encode())
+    wasm_name = write_named(out, "number-systems.wasm", wasm)
     # The icon as drawn, which browsers scale; as pictures too, for those
     # that take a favicon or an app's icon only so.
     svg = os.path.join(source_dir, "data", "example.number_systems.drill.svg")
@@ -401,14 +414,16 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
                 "scope": ".", "display": "standalone", "background_color": LIGHT["page"], "theme_color": LIGHT["page"],
                 "icons": [icons[0]] + icons[2:]}
     write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
-    head = ['<link rel="stylesheet" href="style.css">',
+    head = ['<link rel="stylesheet" href="%s">' % style_name,
             '<link rel="manifest" href="manifest.webmanifest">',
             '<link rel="icon" href="icon-32.png" sizes="32x32" type="image/png">',
             '<link rel="icon" href="icon.svg" type="image/svg+xml">',
-            # Fetched beside the scripts rather than after them.
-            '<link rel="preload" href="number-systems.wasm" as="fetch" type="application/wasm" crossorigin>',
-            '<script src="number-systems.js" defer></script>',
-            '<script src="app.js" defer></script>']
+            # Fetched beside the scripts rather than after them; app.js
+            # takes the WebAssembly's name from here.
+            '<link id="WasmFile" rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>'
+            % wasm_name,
+            '<script id="Loader" src="%s" defer></script>' % glue_name,
+            '<script src="%s" defer></script>' % app_name]
     # Below the board, so that at desktop widths the window's layout stays as it is.
     footer = '<footer class="licenses"><a href="licenses/index.html">%s</a></footer>' % LICENSES_LINK
     index = page(title, body + "\n" + footer, head, policy())
@@ -435,13 +450,12 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     shutil.copyfile(archive_file, os.path.join(out, archive))
     write(os.path.join(licenses, "index.html"),
           page(title + ": лицензии", license_page(title, archive),
-               ['<link rel="stylesheet" href="../style.css">',
+               ['<link rel="stylesheet" href="../%s">' % style_name,
                 '<link rel="icon" href="../icon.svg" type="image/svg+xml">'], policy(), lang="ru"))
 
     # The service worker keeps what the page loads, under a name that
     # changes with any of it.
-    kept = ["./", "index.html", "style.css", "app.js", "number-systems.js", "number-systems.wasm",
-            "manifest.webmanifest", "icon.svg"]
+    kept = ["./", "index.html", style_name, app_name, glue_name, wasm_name, "manifest.webmanifest", "icon.svg"]
     integrity = {}
     version = hashlib.sha256()
     for name in kept:

@@ -12,6 +12,7 @@ import functools
 import http.server
 import sys
 import threading
+import urllib.parse
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -31,6 +32,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def translate_path(self, path):
+        # Asked as a proxy is, with the whole address.
+        path = urllib.parse.urlsplit(path).path
         if not path.startswith(self.sub_path):
             return "/nonexistent"
         return super().translate_path("/" + path[len(self.sub_path):])

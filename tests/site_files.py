@@ -1,0 +1,23 @@
+# SPDX-FileCopyrightText: The number-systems authors
+# SPDX-License-Identifier: MIT
+"""The files a made site's page loads, which are named by their content."""
+
+import os
+import re
+
+LOADED = re.compile(r'<(?:script [^>]*src|link [^>]*rel="(?:stylesheet|preload)" [^>]*href)="([^"]+)"')
+
+
+def loaded(site):
+    """The names of what the page loads, as index.html gives them."""
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
+        return LOADED.findall(page.read())
+
+
+def named(site, kind):
+    """The one file the page loads of a kind: "number-systems.wasm", the
+    loader "number-systems.js", "app.js" or "style.css"."""
+    stem, extension = os.path.splitext(kind)
+    found = [name for name in loaded(site) if re.fullmatch(r"%s(\.[0-9a-f]+)?%s" % (re.escape(stem), extension), name)]
+    assert len(found) == 1, "%s loads %s once: %s" % (site, kind, found)
+    return found[0]
