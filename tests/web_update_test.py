@@ -260,33 +260,36 @@ class UpdateTest(unittest.TestCase):
             self.assertEqual(self.browser.async_script(LOOKED_FOR), expected, "version 2 found by the open page")
 
     def test_a_new_version_runs_whole_at_a_new_tab_or_the_next_reload(self):
-        for host in HOSTS:
-            for rule in nginx.RULES:
-                for origin in ORIGINS:
-                    with self.subTest(host=host, rule=rule, origin=origin):
-                        self.start(host, rule, origin)
-                        upload(SITE, self.host.folder, age=MONTH)
-                        self.assertEqual(self.visit("new tab"), 1)
-                        if self.secure:
-                            self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-                        upload(self.version_2, self.host.folder)
-                        seen = []
-                        try:
-                            seen.append(self.visit("new tab"))
-                            self.look_for_version_2()
-                            place = self.keep_a_place()
-                            seen.append(self.visit("reload"))
-                            restored = self.browser.texts(["Label5", "Edit1"]) == place
-                            seen += [self.visit("new tab"), self.visit("new tab")]
-                        finally:
-                            self.figures.append("%s, %s, %s: %s (new tab, reload, new tab, new tab)"
-                                                % (host, rule, origin, " ".join(map(str, seen))))
-                        self.assert_whole(seen)
-                        self.assertEqual(seen[1:], [2, 2, 2], "version 2 from the reload on")
-                        self.assertTrue(restored, "the reload gives back the board")
-                        if self.secure:
-                            self.assertEqual(self.running["caches"], 1, "the old version's files let go")
-                        self.doCleanups()
+        # Without a service worker, what a browser keeps of version 1 by the
+        # files' age alone (a month's, or a moment's) decides what it asks for.
+        ages = {"version 1 a month old": MONTH, "version 1 just put up": 0}
+        cases = [(host, rule, origin, age) for host in HOSTS for rule in nginx.RULES for origin in ORIGINS
+                 for age in (ages if origin != ORIGINS[0] else list(ages)[:1])]
+        for host, rule, origin, age in cases:
+            with self.subTest(host=host, rule=rule, origin=origin, age=age):
+                self.start(host, rule, origin)
+                upload(SITE, self.host.folder, age=ages[age])
+                self.assertEqual(self.visit("new tab"), 1)
+                if self.secure:
+                    self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                upload(self.version_2, self.host.folder)
+                seen = []
+                try:
+                    seen.append(self.visit("new tab"))
+                    self.look_for_version_2()
+                    place = self.keep_a_place()
+                    seen.append(self.visit("reload"))
+                    restored = self.browser.texts(["Label5", "Edit1"]) == place
+                    seen += [self.visit("new tab"), self.visit("new tab")]
+                finally:
+                    self.figures.append("%s, %s, %s, %s: %s (new tab, reload, new tab, new tab)"
+                                        % (host, rule, origin, age, " ".join(map(str, seen))))
+                self.assert_whole(seen)
+                self.assertEqual(seen[1:], [2, 2, 2], "version 2 from the reload on")
+                self.assertTrue(restored, "the reload gives back the board")
+                if self.secure:
+                    self.assertEqual(self.running["caches"], 1, "the old version's files let go")
+                self.doCleanups()
 
     def test_an_upload_caught_half_way_is_mended_at_the_next_load(self):
         visitors = ("a visitor of version 1", "a first visitor")
