@@ -346,6 +346,25 @@ class UpdateTest(unittest.TestCase):
                 self.assertTrue(self.running["controlled"], "still kept for visits with no network")
                 self.doCleanups()
 
+    def test_a_waiting_version_that_will_not_take_over_leaves_the_old_one_running(self):
+        # As an older version put back in place of a newer one would.
+        stubborn = os.path.join(self.work, "stubborn")
+        shutil.copytree(self.version_2, stubborn, dirs_exist_ok=True)
+        worker = os.path.join(stubborn, "sw.js")
+        with open(worker, encoding="utf-8") as original:
+            text = original.read()
+        self.assertIn("self.skipWaiting();", text)
+        with open(worker, "w", encoding="utf-8") as out:
+            out.write(text.replace("self.skipWaiting();", ";"))
+        self.start("the project's server", "no rule", ORIGINS[0])
+        upload(SITE, self.host.folder)
+        self.assertEqual(self.visit("new tab"), 1)
+        self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        upload(stubborn, self.host.folder)
+        self.assertEqual(self.visit("new tab"), 1)
+        self.look_for_version_2()
+        self.assertEqual(self.visit("reload"), 1, "the page opens, with the version it has")
+
 
 if __name__ == "__main__":
     browsers.test_main(ENGINE)
