@@ -41,4 +41,14 @@ inline constexpr std::array<Row, 9> Rows{{
 // The rows with an answer box and a button.
 inline constexpr std::span<const Row, 8> CheckedRows(Rows.data(), 8);
 
+// The row of an answer box, by the box's name; a name of no box does not compile.
+consteval const Row &RowOf(std::string_view answer)
+{
+    for (const Row &row : CheckedRows) {
+        if (row.answer == answer)
+            return row;
+    }
+    throw "no row has this answer box";
+}
+
 } // namespace oracle

@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ElementTree
 
 import pyatspi
 from gi.repository import GLib
-from rows import CHECKED_ROWS, DIGITS
+from rows import CHECKED_ROWS, DIGITS, box_heard, button_heard, level_heard
 
 TITLE = "Системы счисления"
 
@@ -90,18 +90,18 @@ def controls_of(frame):
         role = accessible.getRole()
         if role in TEXT_ROLES:
             for box, (caption, _, _) in ROWS.items():
-                if name.startswith(caption + ", "):
+                if name.startswith(box_heard(caption, "")):
                     found[box] = accessible
             if name.startswith("Черновик "):
                 found["Memo" + name[len("Черновик "):]] = accessible
         elif role == pyatspi.ROLE_PUSH_BUTTON:
             for button, caption in BUTTON_CAPTIONS.items():
-                if name.startswith(caption + ": "):
+                if name.startswith(button_heard(caption, "")):
                     found[button] = accessible
             if name == "Далее":
                 found["Button9"] = accessible
         elif role == pyatspi.ROLE_LABEL:
-            if name.startswith("Уровень "):
+            if name.startswith(level_heard("")):
                 found["Label21"] = accessible
             elif name == "Двоичная запись задания":
                 found["Label19"] = accessible

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "Drill.h"
+#include "Heard.h"
 #include "MemoryBoard.h"
-#include "Names.h"
+#include "Shown.h"
 #include "Oracle.h"
 #include "Random.h"
 #include "Rows.h"
@@ -459,9 +460,8 @@ void ExpectRowsHeardAs(const MemoryBoard &board, std::string_view mark)
 {
     for (const oracle::Row &row : oracle::CheckedRows) {
         SCOPED_TRACE(row.caption);
-        const std::string caption(row.caption);
-        EXPECT_EQ(board.AccessibleName(row.answer), caption + ", " + std::string(mark));
-        EXPECT_EQ(board.AccessibleName(row.button), caption + ": " + std::string(mark));
+        EXPECT_EQ(board.AccessibleName(row.answer), oracle::BoxHeard(row.caption, mark));
+        EXPECT_EQ(board.AccessibleName(row.button), oracle::ButtonHeard(row.caption, mark));
         EXPECT_EQ(board.Description(row.answer), board.ReadText(row.exercise));
     }
     for (const oracle::Row &row : oracle::Rows)
@@ -475,7 +475,7 @@ TEST(HeardTest, rowsLevelAndResultsAreNamedFromTheStart)
     Drill drill(board, random);
     drill.FormCreate();
     ExpectRowsHeardAs(board, "None");
-    EXPECT_EQ(board.AccessibleName("Label21"), "Уровень 1");
+    EXPECT_EQ(board.AccessibleName("Label21"), oracle::LevelHeard(1));
     EXPECT_EQ(board.ToolTip("Label19"), "Label19");
     EXPECT_EQ(board.ToolTip("Label20"), "Label20");
     EXPECT_TRUE(board.Announcements().empty());
@@ -491,17 +491,18 @@ TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
     board.ReplaceText("Edit8", "0");
     drill.Click("Button5");
     drill.Click("Button9");
-    EXPECT_EQ(board.Announcements(),
-              (std::vector<std::string>{"16 - > 10: None", "16 - > 10: None", "10 - > 8: OK"}));
-    EXPECT_EQ(board.AccessibleName("Edit8"), "10 - > 8, OK");
-    EXPECT_EQ(board.AccessibleName("Button5"), "10 - > 8: OK");
+    EXPECT_EQ(board.Announcements(), (std::vector<std::string>{oracle::ButtonHeard("16 - > 10", "None"),
+                                                               oracle::ButtonHeard("16 - > 10", "None"),
+                                                               oracle::ButtonHeard("10 - > 8", "OK")}));
+    EXPECT_EQ(board.AccessibleName("Edit8"), oracle::BoxHeard("10 - > 8", "OK"));
+    EXPECT_EQ(board.AccessibleName("Button5"), oracle::ButtonHeard("10 - > 8", "OK"));
     EXPECT_EQ(board.ToolTip("Label19"), "0");
     EXPECT_EQ(board.ToolTip("Label20"), "0");
 
     SetAllMarks(board, "OK");
     drill.Click("Button9");
-    EXPECT_EQ(board.Announcements().back(), "Уровень 2");
-    EXPECT_EQ(board.AccessibleName("Label21"), "Уровень 2");
+    EXPECT_EQ(board.Announcements().back(), oracle::LevelHeard(2));
+    EXPECT_EQ(board.AccessibleName("Label21"), oracle::LevelHeard(2));
     ExpectRowsHeardAs(board, "None");
 }
 

@@ -19,6 +19,7 @@ import time
 import pyatspi
 
 from atspi_window import ROWS, application, click, controls_of, find_frame, pump, right_answer, state, xdotool
+from rows import button_heard, level_heard
 
 # After each key press or click the learner waits this long before going on.
 SETTLE = 2.0
@@ -85,7 +86,7 @@ class Learner:
         # Orca has echoed the typing before the check.
         pump(1.5)
         self.then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
-                  "%s: %s" % (caption, mark), caption, box)
+                  button_heard(caption, mark), caption, box)
         self.checked(box, mark)
 
     def write(self, actions_file):
@@ -128,7 +129,7 @@ def act(actions_file):
         xdotool("key", "Tab")
         focus_on(button)
     pump(1.5)
-    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), "8 - > 10: OK", "8 - > 10",
+    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), button_heard("8 - > 10", "OK"), "8 - > 10",
          "Button3")
 
     click(controls["Edit4"])
@@ -136,7 +137,7 @@ def act(actions_file):
     type_into("Edit4", 1)
     pump(1.5)
     # A click gives the button the focus, as it does in every toolkit.
-    then("wrong answer, mouse click on the button", lambda: click(controls["Button4"]), "8 - > 16: None",
+    then("wrong answer, mouse click on the button", lambda: click(controls["Button4"]), button_heard("8 - > 16", "None"),
          "8 - > 16", "Button4")
 
     click(controls["Memo4"])
@@ -153,8 +154,8 @@ def act(actions_file):
     xdotool("key", "Tab")
     focus_on("Button9")
     pump(1.5)
-    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
-    if controls["Label21"].name != "Уровень 2":
+    then("Далее after a whole level", lambda: xdotool("key", "space"), level_heard(2), None, "Button9")
+    if controls["Label21"].name != level_heard(2):
         fail("the level reads 2, not %r" % controls["Label21"].name)
     learner.write(actions_file)
 
@@ -216,7 +217,7 @@ def judge(actions_file, log_file):
         before_next = [(t - start, text) for t, text in spoken if start <= t < following]
         print("%s: Orca said %s" % (action["what"], ["%.2f s: %s" % item for item in before_next] or "nothing"))
         if expected is None:
-            if any(heard_as(text).startswith("Уровень ") for _, text in before_next):
+            if any(heard_as(text).startswith(level_heard("")) for _, text in before_next):
                 print("FAIL: %s: a level was said" % action["what"])
                 failures += 1
             continue

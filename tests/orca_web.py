@@ -21,7 +21,7 @@ import browsers
 import pyatspi
 from atspi_window import ROWS, application, descendants, pump, to_base, xdotool
 from orca_speaks import Learner, fail
-from rows import CHECKED_ROWS
+from rows import CHECKED_ROWS, button_heard, level_heard
 
 actions_file, site, source, engine = sys.argv[1:5]
 sys.path.insert(0, os.path.join(source, "web"))
@@ -110,7 +110,7 @@ def act(browser):
     xdotool("key", "Tab")
     focus_on("Button3")
     pump(1.5)
-    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), "8 - > 10: OK", "8 - > 10",
+    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), button_heard("8 - > 10", "OK"), "8 - > 10",
          "Button3")
 
     place_focus("Edit4")
@@ -118,7 +118,7 @@ def act(browser):
     pump(1.5)
     # A click gives the button the focus, as it does in every browser.
     then("wrong answer, mouse click on the button", lambda: browser.click("Button4"),
-         "8 - > 16: None", "8 - > 16", "Button4")
+         button_heard("8 - > 16", "None"), "8 - > 16", "Button4")
 
     place_focus("Button9")
     pump(1.5)
@@ -129,7 +129,7 @@ def act(browser):
         check_by_return(box, 0)
     place_focus("Button9")
     pump(1.5)
-    then("Далее after a whole level", lambda: xdotool("key", "space"), "Уровень 2", None, "Button9")
+    then("Далее after a whole level", lambda: xdotool("key", "space"), level_heard(2), None, "Button9")
     if text("Label21") != "2":
         marks = {button: text(button) for button in BUTTONS.values()}
         fail("the level reads 2, not %r; the marks: %s" % (text("Label21"), marks))

@@ -32,6 +32,27 @@ CHECKED_ROWS = [row for row in ROWS if row.button]
 DIGITS = "0123456789abcdef"
 
 
+def row_of(answer):
+    """The row of an answer box, by the box's name."""
+    return next(row for row in CHECKED_ROWS if row.answer == answer)
+
+
+# What a screen reader is told, written out apart from the drill's own words.
+def button_heard(caption, mark):
+    """A row button's name, and what is announced after its check: "16 - > 8: OK"."""
+    return "%s: %s" % (caption, mark)
+
+
+def box_heard(caption, mark):
+    """An answer box's name: "16 - > 8, OK"."""
+    return "%s, %s" % (caption, mark)
+
+
+def level_heard(level):
+    """The level's name, and what is announced after an advance: "Уровень 2"."""
+    return "Уровень %s" % level
+
+
 def differences(facts):
     """Where the drill's rows differ from these, one line each."""
     found = []

@@ -14,6 +14,7 @@ import pyatspi
 
 from atspi_window import (BUTTON_CAPTIONS, DIGITS, ROWS, TAB_ORDER, TEXT_ROLES, TITLE, controls_of, descendants,
                           find_frame, pump, right_answer, state, xdotool)
+from rows import box_heard, button_heard, level_heard
 
 SCREENSHOT = sys.argv[1]
 
@@ -63,14 +64,14 @@ def answer_row(frame, controls, box_name, right):
     xdotool("type", "--delay", "10", right_answer(box, box_name, 0 if right else 1))
     xdotool("key", "Return")
     mark = "OK" if right else "None"
-    expected = caption + ": " + mark
+    expected = button_heard(caption, mark)
     heard = pump(5, lambda: expected in notifications)
     check(heard, "after Return in %s the screen reader is notified %r (notifications: %r)"
           % (box_name, expected, notifications))
-    check(box.name == caption + ", " + mark, "%s is named %r" % (box_name, box.name))
+    check(box.name == box_heard(caption, mark), "%s is named %r" % (box_name, box.name))
     check(box.description == exercise, box_name + " is still described by its exercise")
     button = [b for b, c in BUTTON_CAPTIONS.items() if c == caption][0]
-    check(controls[button].name == caption + ": " + mark, "%s reads %r" % (button, controls[button].name))
+    check(controls[button].name == button_heard(caption, mark), "%s reads %r" % (button, controls[button].name))
 
 
 def play_level(frame, controls, level, wrong_row):
@@ -85,12 +86,12 @@ def play_level(frame, controls, level, wrong_row):
             answer_row(frame, controls, control, right=True)
     notifications.clear()
     xdotool("key", "space")
-    check(pump(5, lambda: controls["Label21"].name == "Уровень %d" % (level + 1)),
+    check(pump(5, lambda: controls["Label21"].name == level_heard(level + 1)),
           "after Далее the level reads %d (it reads %r)" % (level + 1, controls["Label21"].name))
-    check(pump(5, lambda: "Уровень %d" % (level + 1) in notifications),
+    check(pump(5, lambda: level_heard(level + 1) in notifications),
           "after Далее the screen reader is notified of level %d (notifications: %r)" % (level + 1, notifications))
     for button, caption in BUTTON_CAPTIONS.items():
-        check(pump(2, lambda: controls[button].name == caption + ": None"), button + " reads None again")
+        check(pump(2, lambda: controls[button].name == button_heard(caption, "None")), button + " reads None again")
     xdotool("key", "Tab")
 
 
@@ -109,12 +110,12 @@ def main():
     if failures:
         return
     for box, (caption, source, _) in ROWS.items():
-        check(controls[box].name == caption + ", None", "%s is named %r" % (box, controls[box].name))
+        check(controls[box].name == box_heard(caption, "None"), "%s is named %r" % (box, controls[box].name))
         exercise = exercise_of(controls[box])
         length = 15 if source == 2 else 5
         check(len(exercise) == length and all(c in DIGITS[:source] for c in exercise),
               "%s is described by a %d-digit exercise in base %d: %r" % (box, length, source, exercise))
-    check(controls["Label21"].name == "Уровень 1", "the level reads " + controls["Label21"].name)
+    check(controls["Label21"].name == level_heard(1), "the level reads " + controls["Label21"].name)
     check(controls["Label19"].description == "Label19", "Label19 shows its text as its tooltip")
     for accessible in descendants(frame):
         if state(accessible, pyatspi.STATE_FOCUSABLE) or accessible.getRole() == pyatspi.ROLE_LABEL:

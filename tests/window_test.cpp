@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The number-systems authors
 // SPDX-License-Identifier: MIT
 
+#include "Heard.h"
 #include "LayoutFont.h"
 #include "Oracle.h"
 #include "Rows.h"
@@ -35,6 +36,11 @@ namespace {
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Heard(const std::string &heard)
+{
+    return QString::fromStdString(heard);
 }
 
 struct Placement
@@ -314,7 +320,7 @@ void WindowTest::checksAnswerTypedIntoRow()
 
 void WindowTest::wrongAnswerKeepsMark()
 {
-    const RowOfWindow &row = CheckedRows[1];
+    const RowOfWindow &row = oracle::RowOf("Edit2");
     answer(row, rightAnswer(row));
     answer(row, rightAnswer(row, 1));
     QCOMPARE(control<QPushButton>(row.button)->text(), QStringLiteral("OK"));
@@ -403,7 +409,7 @@ void WindowTest::tabVisitsControlsInLayoutOrder()
 
 void WindowTest::labelsShowAnswersAsTyped()
 {
-    answer(CheckedRows[0], QStringLiteral("<b>1</b>"));
+    answer(oracle::RowOf("Edit1"), QStringLiteral("<b>1</b>"));
     QCOMPARE(control<QLabel>("Label20")->text(), QStringLiteral("<b>001</b>"));
     QCOMPARE(control<QLabel>("Label20")->textFormat(), Qt::PlainText);
 }
@@ -435,23 +441,21 @@ void WindowTest::rowsTellScreenReadersTheirExerciseAndMark()
         auto *box = control<QLineEdit>(row.answer);
         auto *button = control<QPushButton>(row.button);
         QCOMPARE(exercise->toolTip(), exercise->text());
-        const QString caption = ToQString(row.caption);
-        QCOMPARE(box->accessibleName(), caption + QStringLiteral(", None"));
+        QCOMPARE(box->accessibleName(), Heard(oracle::BoxHeard(row.caption, "None")));
         QCOMPARE(box->accessibleDescription(), exercise->text());
-        QCOMPARE(button->accessibleName(), caption + QStringLiteral(": None"));
+        QCOMPARE(button->accessibleName(), Heard(oracle::ButtonHeard(row.caption, "None")));
         answer(row, rightAnswer(row, 1));
-        QCOMPARE(box->accessibleName(), caption + QStringLiteral(", None"));
+        QCOMPARE(box->accessibleName(), Heard(oracle::BoxHeard(row.caption, "None")));
         answer(row, rightAnswer(row));
-        QCOMPARE(box->accessibleName(), caption + QStringLiteral(", OK"));
+        QCOMPARE(box->accessibleName(), Heard(oracle::BoxHeard(row.caption, "OK")));
         QCOMPARE(box->accessibleDescription(), exercise->text());
-        QCOMPARE(button->accessibleName(), caption + QStringLiteral(": OK"));
+        QCOMPARE(button->accessibleName(), Heard(oracle::ButtonHeard(row.caption, "OK")));
     }
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
     for (const RowOfWindow &row : CheckedRows) {
-        const QString caption = ToQString(row.caption);
-        QCOMPARE(control(row.answer)->accessibleName(), caption + QStringLiteral(", None"));
+        QCOMPARE(control(row.answer)->accessibleName(), Heard(oracle::BoxHeard(row.caption, "None")));
         QCOMPARE(control(row.answer)->accessibleDescription(), control<QLabel>(row.exercise)->text());
-        QCOMPARE(control(row.button)->accessibleName(), caption + QStringLiteral(": None"));
+        QCOMPARE(control(row.button)->accessibleName(), Heard(oracle::ButtonHeard(row.caption, "None")));
     }
     QCOMPARE(control("Label18")->toolTip(), control<QLabel>("Label18")->text());
 }
@@ -491,12 +495,14 @@ void WindowTest::everyCheckAndAdvanceIsAnnounced()
     Announcements announcements;
     notification->installEventFilter(&announcements);
 
-    const RowOfWindow &octal = CheckedRows[0];
-    const RowOfWindow &decimal = CheckedRows[1];
+    const RowOfWindow &octal = oracle::RowOf("Edit1");
+    const RowOfWindow &decimal = oracle::RowOf("Edit2");
     answer(decimal, rightAnswer(decimal, 1));
     answer(decimal, rightAnswer(decimal, 1));
     answer(octal, rightAnswer(octal));
-    QCOMPARE(announcements.shown, QStringList({"16 - > 10: None", "16 - > 10: None", "16 - > 8: OK"}));
+    QCOMPARE(announcements.shown, QStringList({Heard(oracle::ButtonHeard(decimal.caption, "None")),
+                                               Heard(oracle::ButtonHeard(decimal.caption, "None")),
+                                               Heard(oracle::ButtonHeard(octal.caption, "OK"))}));
 
     // A refused advance says nothing; one that is taken says the new level.
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
@@ -505,7 +511,7 @@ void WindowTest::everyCheckAndAdvanceIsAnnounced()
         answer(row, rightAnswer(row));
     announcements.shown.clear();
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
-    QCOMPARE(announcements.shown, QStringList({"Уровень 2"}));
+    QCOMPARE(announcements.shown, QStringList({Heard(oracle::LevelHeard(2))}));
 }
 
 void WindowTest::windowIsAFrameNamedByItsTitle()
@@ -525,7 +531,7 @@ void WindowTest::controlsSayWhatTheyAre_data()
     QTest::newRow("second scratch box") << "Memo2" << "Черновик 2" << "Черновик 2";
     QTest::newRow("third scratch box") << "Memo3" << "Черновик 3" << "Черновик 3";
     QTest::newRow("fourth scratch box") << "Memo4" << "Черновик 4" << "Черновик 4";
-    QTest::newRow("level") << "Label21" << "Уровень 1" << "Уровень 2";
+    QTest::newRow("level") << "Label21" << Heard(oracle::LevelHeard(1)) << Heard(oracle::LevelHeard(2));
     QTest::newRow("exercise's bit string") << "Label19" << "Двоичная запись задания" << "Двоичная запись задания";
     QTest::newRow("answer's bit string") << "Label20" << "Двоичная запись ответа" << "Двоичная запись ответа";
     QTest::newRow("next") << "Button9" << "Далее" << "Далее";
@@ -552,7 +558,7 @@ void WindowTest::resultLabelsShowTheirBitsAsToolTip()
 {
     QCOMPARE(control("Label19")->toolTip(), QStringLiteral("Label19"));
     QCOMPARE(control("Label20")->toolTip(), QStringLiteral("Label20"));
-    const RowOfWindow &row = CheckedRows[6];
+    const RowOfWindow &row = oracle::RowOf("Edit5");
     answer(row, rightAnswer(row, 2));
     QCOMPARE(control("Label19")->toolTip(), bitsOf(row));
     QCOMPARE(control("Label20")->toolTip(), bitsOf(row, 2));
@@ -596,7 +602,7 @@ void WindowTest::rewrittenMarkTurnsOkOnRightAnswer()
 
 void WindowTest::answerBoxTakesAnswersLongerThanLineEditDefault()
 {
-    const RowOfWindow &row = CheckedRows[2];
+    const RowOfWindow &row = oracle::RowOf("Edit3");
     const QString right = rightAnswer(row);
     const QString pasted = QString(40000 - right.size(), QLatin1Char('0')) + right;
     QApplication::clipboard()->setText(pasted);
