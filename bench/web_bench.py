@@ -14,16 +14,13 @@ medians:
 Usage: web_bench.py SITE_DIR WASM_BUILD_DIR SOURCE_DIR [ROUNDS [ENGINE...]]
 """
 
-import functools
 import gzip
-import http.server
 import os
 import re
 import shutil
 import statistics
 import sys
 import tempfile
-import threading
 import time
 
 site, build, source = (os.path.abspath(path) for path in sys.argv[1:4])
@@ -61,10 +58,7 @@ def main():
         with open(os.path.join(folder, "site", "bench.html"), "w", encoding="utf-8") as out:
             out.write('<!DOCTYPE html><meta charset="utf-8"><script src="dec-to-bits-bench.js"></script>\n')
         sub_path = "/drill/"
-        handler = functools.partial(Recording, directory=os.path.join(folder, "site"), sub_path=sub_path)
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        address = "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
+        server, address = serve.start(os.path.join(folder, "site"), 0, sub_path, handler=Recording)
         display = browsers.Display() if "webkit" in engines else None
         try:
             for engine in engines:

@@ -143,7 +143,40 @@ class Browser:
         raise NotImplementedError
 
 
-class ChromiumBrowser(Browser):
+class SeleniumBrowser(Browser):
+    """An engine driven through Selenium's WebDriver client."""
+
+    def get(self, url):
+        self.driver.get(url)
+
+    def reload(self):
+        self.driver.refresh()
+
+    def script(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def async_script(self, body, *args):
+        return self.driver.execute_async_script(body, *args)
+
+    def click(self, name):
+        self.driver.find_element("id", name).click()
+
+    def type(self, name, text):
+        self.driver.find_element("id", name).send_keys(text)
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def new_tab_closing_this(self):
+        last = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        tab = self.driver.current_window_handle
+        self.driver.switch_to.window(last)
+        self.driver.close()
+        self.driver.switch_to.window(tab)
+
+
+class ChromiumBrowser(SeleniumBrowser):
     name = "chromium"
 
     def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
@@ -168,27 +201,6 @@ class ChromiumBrowser(Browser):
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
         # The name of its windows, by which X finds them.
         self.window_class = "chromium"
-
-    def get(self, url):
-        self.driver.get(url)
-
-    def reload(self):
-        self.driver.refresh()
-
-    def script(self, body, *args):
-        return self.driver.execute_script(body, *args)
-
-    def async_script(self, body, *args):
-        return self.driver.execute_async_script(body, *args)
-
-    def click(self, name):
-        self.driver.find_element("id", name).click()
-
-    def type(self, name, text):
-        self.driver.find_element("id", name).send_keys(text)
-
-    def screenshot(self, path):
-        self.driver.save_screenshot(path)
 
     def accessible(self, name):
         cdp = self.driver.execute_cdp_cmd
@@ -219,19 +231,11 @@ class ChromiumBrowser(Browser):
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                     {"enabled": self.touch, "maxTouchPoints": 5 if self.touch else 1})
 
-    def new_tab_closing_this(self):
-        last = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
-        tab = self.driver.current_window_handle
-        self.driver.switch_to.window(last)
-        self.driver.close()
-        self.driver.switch_to.window(tab)
-
     def quit(self):
         self.driver.quit()
 
 
-class WebKitBrowser(Browser):
+class WebKitBrowser(SeleniumBrowser):
     name = "webkit"
 
     def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
@@ -240,21 +244,7 @@ class WebKitBrowser(Browser):
         if scheme != "light":
             raise Unsupported("WebKitGTK's driver cannot ask a page for a dark or forced colour scheme")
         from selenium import webdriver
-        from selenium.webdriver.common import utils
         from selenium.webdriver.webkitgtk.service import Service
-
-        # Joined on 127.0.0.1, as a minimal root without /etc/hosts resolves
-        # no "localhost", where Selenium would look for it.
-        class LoopbackService(Service):
-            def __init__(self):
-                super().__init__("/usr/bin/WebKitWebDriver", service_args=["--host=127.0.0.1"])
-
-            @property
-            def service_url(self):
-                return "http://127.0.0.1:%d" % self.port
-
-            def is_connectable(self):
-                return utils.is_connectable(self.port, "127.0.0.1")
 
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
@@ -265,7 +255,7 @@ class WebKitBrowser(Browser):
             options.set_capability("proxy", {"proxyType": "manual", "httpProxy": "127.0.0.1:%d" % local_host[1]})
         # Its own data folder, as every engine here has a profile of its own.
         os.environ["XDG_DATA_HOME"] = os.environ["XDG_CACHE_HOME"] = profile
-        self.service = LoopbackService()
+        self.service = chromium.on_loopback(Service)("/usr/bin/WebKitWebDriver", service_args=["--host=127.0.0.1"])
         self.service.start()
         try:
             self.driver = webdriver.Remote(command_executor=self.service.service_url, options=options)
@@ -274,15 +264,6 @@ class WebKitBrowser(Browser):
             raise
         self.driver.set_script_timeout(120)
         self.viewport(1024, 768)
-
-    get = ChromiumBrowser.get
-    reload = ChromiumBrowser.reload
-    script = ChromiumBrowser.script
-    async_script = ChromiumBrowser.async_script
-    click = ChromiumBrowser.click
-    type = ChromiumBrowser.type
-    screenshot = ChromiumBrowser.screenshot
-    new_tab_closing_this = ChromiumBrowser.new_tab_closing_this
 
     def quit(self):
         try:

@@ -15,16 +15,18 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common import utils
 
 
-class LoopbackService(Service):
-    def __init__(self):
-        super().__init__("/usr/bin/chromedriver")
+def on_loopback(service_class):
+    """A Selenium driver service of the class that its client joins on
+    127.0.0.1, where a minimal root without /etc/hosts resolves no
+    "localhost"."""
+    class LoopbackService(service_class):
+        @property
+        def service_url(self):
+            return "http://127.0.0.1:%d" % self.port
 
-    @property
-    def service_url(self):
-        return "http://127.0.0.1:%d" % self.port
-
-    def is_connectable(self):
-        return utils.is_connectable(self.port, "127.0.0.1")
+        def is_connectable(self):
+            return utils.is_connectable(self.port, "127.0.0.1")
+    return LoopbackService
 
 
 class Chromium(webdriver.Chrome):
@@ -64,7 +66,7 @@ def start(profile, *arguments, headless=True, page="about:blank"):
     options.debugger_address = "127.0.0.1:" + read(port_file)[0]
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     try:
-        driver = Chromium(service=LoopbackService(), options=options)
+        driver = Chromium(service=on_loopback(Service)("/usr/bin/chromedriver"), options=options)
     except Exception:
         browser.kill()
         raise

@@ -10,13 +10,10 @@ is reported as a skipped case with its reason.
 Usage: web_page_test.py ENGINE SITE_DIR SOURCE_DIR SCREENSHOT_DIR
 """
 
-import functools
-import http.server
 import os
 import shutil
 import sys
 import tempfile
-import threading
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -27,7 +24,7 @@ sys.path.insert(0, os.path.join(SOURCE, "web"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
 import site_files  # noqa: E402
-from rows import CHECKED_ROWS, DIGITS, ROWS  # noqa: E402
+from rows import CHECKED_ROWS, DIGITS, ROWS, box_heard, button_heard, level_heard  # noqa: E402
 from browsers import ENTER, Unsupported  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
@@ -212,9 +209,9 @@ class DrillTest(BrowserTest):
                     self.assertEqual(self.text("Label19"), bin(value)[2:])
                     self.assertEqual(self.text("Label20"), bin(answer)[2:])
                     self.assertEqual(self.text(button), mark)
-                    self.assertEqual(self.text("Announcement").strip(), "%s: %s" % (caption, mark))
-                    self.assert_name(button, "%s: %s" % (caption, mark))
-                    self.assert_name(box, "%s, %s" % (caption, mark))
+                    self.assertEqual(self.text("Announcement").strip(), button_heard(caption, mark))
+                    self.assert_name(button, button_heard(caption, mark))
+                    self.assert_name(box, box_heard(caption, mark))
             with self.subTest(row=caption, then="a wrong answer keeps OK"):
                 self.enter(box, written(value + 1, answer_base))
                 self.assertEqual(self.text(button), "OK")
@@ -226,16 +223,19 @@ class DrillTest(BrowserTest):
         self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "1", "refused with every row None")
         self.assertEqual(self.text("Announcement"), announced, "a refused advance says nothing")
-        for index, (caption, exercise, base, _, box, answer_base, button, _) in enumerate(CHECKED_ROWS):
-            self.enter(box, written(int(self.text(exercise), base), answer_base))
-            self.assertEqual(self.text(button), "OK", caption)
-            if index == 6:
-                self.browser.click("Button9")
-                self.assertEqual(self.text("Label21"), "1", "refused with one row None")
+        def answer(row):
+            self.enter(row.answer, written(int(self.text(row.exercise), row.base), row.answer_base))
+            self.assertEqual(self.text(row.button), "OK", row.caption)
+        *first, last = CHECKED_ROWS
+        for row in first:
+            answer(row)
+        self.browser.click("Button9")
+        self.assertEqual(self.text("Label21"), "1", "refused with one row None")
+        answer(last)
         self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "2")
-        self.assertEqual(self.text("Announcement").strip(), "Уровень 2")
-        self.assert_name("Label21", "Уровень 2")
+        self.assertEqual(self.text("Announcement").strip(), level_heard(2))
+        self.assert_name("Label21", level_heard(2))
         for row in ROWS:
             with self.subTest(row=row.caption):
                 self.assertEqual(len(self.text(row.exercise)), 10 * row.length)
@@ -326,8 +326,8 @@ class LayoutTest(BrowserTest):
 
     def test_screen_readers_get_the_names_and_descriptions_of_the_window(self):
         self.open()
-        for name, expected in [("Edit1", "16 - > 8, None"), ("Button1", "16 - > 8: None"),
-                               ("Button6", "10 - > 16: None"), ("Label21", "Уровень 1"),
+        for name, expected in [("Edit1", box_heard("16 - > 8", "None")), ("Button1", button_heard("16 - > 8", "None")),
+                               ("Button6", button_heard("10 - > 16", "None")), ("Label21", level_heard(1)),
                                ("Label19", "Двоичная запись задания"), ("Label20", "Двоичная запись ответа"),
                                ("Memo1", "Черновик 1"), ("Memo4", "Черновик 4"), ("Button9", "Далее")]:
             with self.subTest(control=name):
@@ -646,9 +646,9 @@ class RestoreTest(BrowserTest):
                 self.reload()
                 self.assertEqual(self.board(), before)
                 level = before["Label21"]
-                self.assert_name("Label21", "Уровень " + level)
+                self.assert_name("Label21", level_heard(level))
                 for row in CHECKED_ROWS:
-                    self.assert_name(row.answer, "%s, %s" % (row.caption, before[row.button]))
+                    self.assert_name(row.answer, box_heard(row.caption, before[row.button]))
                 self.assertEqual(self.browser.attribute("Label20", "title"), before["Label20"])
                 self.assertNotIn(self.browser.script("return document.activeElement.id"),
                                  [row.answer for row in CHECKED_ROWS], "the focus goes where a fresh load puts it")
@@ -795,13 +795,7 @@ class LicensesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.mkdtemp()
-        class Plain(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-        handler = functools.partial(Plain, directory=SITE)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.address = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.server, cls.address = serve.start(SITE, handler=serve.Plain)
         cls.browser = browsers.start(ENGINE, cls.profile)
 
     @classmethod

@@ -42,11 +42,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start(folder, port=0, sub_path="/", cache_control=None):
+class Plain(http.server.SimpleHTTPRequestHandler):
+    """Python's plain static server, which gives a text file no character
+    set and a folder no page, as the plainest host does."""
+
+    def __init__(self, *args, sub_path, cache_control=None, **kwargs):
+        super().__init__(*args, **kwargs)
+
+    def log_message(self, *args):
+        pass
+
+
+def start(folder, port=0, sub_path="/", cache_control=None, handler=Handler):
     """A server in a thread of its own; gives it and the site's address.
     cache_control is the Cache-Control header of every answer, or a
-    function of the request's path that gives it (None for none)."""
-    handler = functools.partial(Handler, directory=folder, sub_path=sub_path, cache_control=cache_control)
+    function of the request's path that gives it (None for none); handler
+    is Handler, a class of its own, or Plain (which serves the folder at
+    the root, with no header of its own)."""
+    handler = functools.partial(handler, directory=folder, sub_path=sub_path, cache_control=cache_control)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
