@@ -106,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE void FormCreate()
     Keep();
 }
 
-// The button's number is its place in Module.controls, as the page found them.
+// A button by its number among the page's controls (PageBoard.h).
 EMSCRIPTEN_KEEPALIVE void Click(int control)
 {
     if (page) {

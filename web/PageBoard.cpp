@@ -4,7 +4,7 @@
 #include "PageBoard.h"
 
 #include "Drill.h"
-#include "Names.h"
+#include "Shown.h"
 
 #include <emscripten/emscripten.h>
 
@@ -16,12 +16,13 @@ namespace {
 // What the board asks of the page. A text crosses as its UTF-8 bytes and
 // their count, as an answer may hold any character, NUL too.
 
-// Finds the element with this id and numbers it next: what kind of control
-// it is, or -1, said on the console, where the page has none.
-EM_JS(int, page_find, (const char *id, std::size_t length), {
+// Finds the element with this id and numbers it next: its place among the
+// tags (names separated by blanks) the board knows, or -1, said on the
+// console, where the page has none.
+EM_JS(int, page_find, (const char *id, std::size_t length, const char *tags), {
     const name = UTF8ToString(id, length);
     const element = document.getElementById(name);
-    const kind = element ? ['DIV', 'BUTTON', 'INPUT', 'TEXTAREA'].indexOf(element.tagName) : -1;
+    const kind = element ? UTF8ToString(tags).split(' ').indexOf(element.tagName) : -1;
     if (kind >= 0)
         (Module['controls'] = Module['controls'] || []).push(element);
     else
@@ -29,11 +30,11 @@ EM_JS(int, page_find, (const char *id, std::size_t length), {
     return kind;
 });
 
-// The length of a text that page_take_text then copies: `what` says which,
-// as page_write does.
-EM_JS(std::size_t, page_text_length, (int control, int what), {
+// The length of a text that page_take_text then copies: the element's
+// property `where` names, as page_write's.
+EM_JS(std::size_t, page_text_length, (int control, const char *where), {
     const element = Module['controls'][control];
-    Module['taken'] = (Module['encoder'] = Module['encoder'] || new TextEncoder()).encode(what === 1 ? element.value : element.textContent);
+    Module['taken'] = (Module['encoder'] = Module['encoder'] || new TextEncoder()).encode(element[UTF8ToString(where)]);
     return Module['taken'].length;
 });
 
@@ -42,22 +43,24 @@ EM_JS(void, page_take_text, (char *out), {
     Module['taken'] = null;
 });
 
-// Writes a text where `what` says: 0 the element's text, 1 its value, 2 its
-// aria-label, 3 its title.
-EM_JS(void, page_write, (int control, int what, const char *text, std::size_t length), {
+// Writes a text where `where` says: the element's property "textContent" or
+// "value", or else the attribute of that name.
+EM_JS(void, page_write, (int control, const char *where, const char *text, std::size_t length), {
     const element = Module['controls'][control];
     const value = (Module['decoder'] = Module['decoder'] || new TextDecoder()).decode(HEAPU8.subarray(text, text + length));
-    if (what === 0)
-        element.textContent = value;
-    else if (what === 1)
-        element.value = value;
+    const name = UTF8ToString(where);
+    if (name === 'textContent' || name === 'value')
+        element[name] = value;
     else
-        element.setAttribute(what === 2 ? 'aria-label' : 'title', value);
+        element.setAttribute(name, value);
 });
 
-enum Where { TextContent, Value, AriaLabel, Title };
+constexpr const char *TextContent = "textContent";
+constexpr const char *Value = "value";
+constexpr const char *AriaLabel = "aria-label";
+constexpr const char *Title = "title";
 
-void Write(int control, Where where, std::string_view text)
+void Write(int control, const char *where, std::string_view text)
 {
     page_write(control, where, text.data(), text.size());
 }
@@ -71,7 +74,7 @@ PageBoard::PageBoard()
     // A page made out of step with the drill would leave it writing to
     // nothing; better to stop at once, and say what is missing.
     const auto find = [](std::string_view name) {
-        const int kind = page_find(name.data(), name.size());
+        const int kind = page_find(name.data(), name.size(), KindTags);
         if (kind < 0)
             std::abort();
         return static_cast<Kind>(kind);

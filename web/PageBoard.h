@@ -14,7 +14,10 @@ namespace web {
 // The drill's board in a web page: each control is the page element whose id
 // is the control's name, and what the drill says is heard through the page's
 // live region. The page's side is a few functions of the loader's, which take
-// the controls by their numbers: their places in drill::Controls.
+// the controls by their numbers. A control's number is its place in
+// drill::Controls: the board finds them in that order into the loader's
+// Module.controls, by which app.js wires each button to Click(number) and
+// Page.cpp's Click takes the name back with Name(number).
 class PageBoard final : public drill::Board
 {
 public:
@@ -32,6 +35,8 @@ public:
 
 private:
     enum class Kind { Label, Button, Box, Memo };
+    // The element of each kind, in the order of Kind.
+    static constexpr const char *KindTags = "DIV BUTTON INPUT TEXTAREA";
 
     struct Control
     {

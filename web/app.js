@@ -104,7 +104,7 @@
 
     function wire(drill) {
         const level = board.querySelector('.level');
-        // The drill numbers the controls in the order it found them.
+        // The drill numbers the controls in the order it found them (PageBoard.h).
         drill.controls.forEach((button, number) => {
             if (button.tagName !== 'BUTTON')
                 return;
