@@ -3,7 +3,7 @@
 
 #include "LayoutFont.h"
 
-#include "Names.h"
+#include "Shown.h"
 
 #include <QFont>
 #include <QString>

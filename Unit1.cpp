@@ -4,7 +4,7 @@
 #include "Unit1.h"
 
 #include "LayoutFont.h"
-#include "Names.h"
+#include "Shown.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractButton>
@@ -22,7 +22,6 @@
 namespace {
 
 constexpr QPoint OuterPosition(190, 105);
-constexpr QSize OuterSize(700, 517);
 
 QString ToQString(std::string_view text)
 {
@@ -62,6 +61,7 @@ TForm1::TForm1(QWidget *parent)
     windowFont.setPixelSize(drill::LayoutPixelSize);
     setFont(windowFont);
     ui->setupUi(this);
+    outerSize = size();
     move(OuterPosition);
 
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -183,7 +183,7 @@ void TForm1::Announce(std::string text)
     announcement->show();
 }
 
-// The layout gives the window's outer size; where the window system adds a
+// The layout gives the window's outer size (outerSize); where the window system adds a
 // frame, the frame comes out of the client area. A window manager may add
 // its frame only after the window is shown, and the window hears of it as a
 // move.
@@ -195,7 +195,7 @@ void TForm1::FitToFrame()
     if (frame.isNull())
         return;
     fittedToFrame = true;
-    resize(OuterSize.shrunkBy(frame));
+    resize(outerSize.shrunkBy(frame));
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include "Drill.h"
 #include "Random.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <map>
@@ -63,5 +64,6 @@ private:
     drill::EngineRandom randomSource;
     drill::Drill session;
     QWidget *announcement = nullptr;
+    QSize outerSize;
     bool fittedToFrame = false;
 };

@@ -26,31 +26,31 @@ std::vector<ControlDescription> DescribeControls(const QWidget &window)
     return controls;
 }
 
-QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const QFont &font)
+QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const QFont &font, QSize size)
 {
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
-    out << font << static_cast<qint32>(controls.size());
+    out << font << size << static_cast<qint32>(controls.size());
     for (const ControlDescription &control : controls)
         out << control.className << control.name << control.geometry << control.text;
     return data.toBase64();
 }
 
-std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont &font)
+std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont &font, QSize &size)
 {
     QDataStream in(QByteArray::fromBase64(encoded));
     qint32 count = 0;
-    in >> font >> count;
+    in >> font >> size >> count;
     std::vector<ControlDescription> controls(static_cast<std::size_t>(std::max(count, 0)));
     for (ControlDescription &control : controls)
         in >> control.className >> control.name >> control.geometry >> control.text;
     return controls;
 }
 
-BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont &font, Labels labels)
+BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont &font, QSize size, Labels labels)
 {
     setFont(font);
-    resize(700, 517);
+    resize(size);
     for (const ControlDescription &control : controls) {
         QWidget *widget = nullptr;
         QLabel *label = nullptr;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -24,16 +25,18 @@ std::vector<ControlDescription> DescribeControls(const QWidget &window);
 
 // Carries the descriptions to a fresh process, which must not build the
 // window itself to learn them.
-QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const QFont &font);
-std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont &font);
+QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const QFont &font, QSize size);
+std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont &font, QSize &size);
 
 // The reference the window is measured against: the same controls with the
-// same texts and places, made by hand, without a drill behind them. Sized
-// labels fit their texts, as the window's labels must.
+// same texts and places in a window of the same size, made by hand, without
+// a drill behind them. Sized labels fit their texts, as the window's labels
+// must.
 class BareForm final : public QWidget
 {
 public:
     enum class Labels { Sized, AsDescribed };
 
-    BareForm(const std::vector<ControlDescription> &controls, const QFont &font, Labels labels = Labels::Sized);
+    BareForm(const std::vector<ControlDescription> &controls, const QFont &font, QSize size,
+             Labels labels = Labels::Sized);
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSize>
 
 #include <benchmark/benchmark.h>
 #include <gmp.h>
@@ -44,6 +45,7 @@ TForm1 *window = nullptr;
 BareForm *bare = nullptr;
 std::vector<ControlDescription> controlDescriptions;
 QFont windowFont;
+QSize windowSize;
 
 using Clock = std::chrono::steady_clock;
 
@@ -356,7 +358,7 @@ std::unique_ptr<QWidget> MakeWindow()
 
 std::unique_ptr<QWidget> MakeBare(BareForm::Labels labels = BareForm::Labels::Sized)
 {
-    return std::make_unique<BareForm>(controlDescriptions, windowFont, labels);
+    return std::make_unique<BareForm>(controlDescriptions, windowFont, windowSize, labels);
 }
 
 // From construction to the first paint: the window, then the bare widgets
@@ -418,7 +420,7 @@ BENCHMARK(BM_PeakRssBesideBare)->Iterations(1)->Unit(benchmark::kMillisecond);
 int ReportPeakRss(const std::string &kind)
 {
     if (kind != "window")
-        controlDescriptions = DecodeControls(qgetenv(ControlsVariable), windowFont);
+        controlDescriptions = DecodeControls(qgetenv(ControlsVariable), windowFont, windowSize);
     const std::unique_ptr<QWidget> widget = kind == "window" ? MakeWindow() : MakeBare();
     ShowUntilPainted(*widget);
     rusage usage{};
@@ -547,11 +549,12 @@ int main(int argc, char *argv[])
         TForm1 model;
         controlDescriptions = DescribeControls(model);
         windowFont = model.font();
+        windowSize = model.size();
     }
-    qputenv(ControlsVariable, EncodeControls(controlDescriptions, windowFont));
+    qputenv(ControlsVariable, EncodeControls(controlDescriptions, windowFont, windowSize));
 
     TForm1 form;
-    BareForm reference(controlDescriptions, windowFont);
+    BareForm reference(controlDescriptions, windowFont, windowSize);
     form.show();
     reference.show();
     window = &form;

@@ -4,8 +4,9 @@
 #include "Drill.h"
 
 #include "Board.h"
-#include "Names.h"
 #include "Random.h"
+#include "Shown.h"
+#include "Spoken.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,8 @@
 #include "Facts.h"
 
 #include "Drill.h"
-#include "Names.h"
+#include "Shown.h"
+#include "Spoken.h"
 
 #include <cstdio>
 #include <string_view>

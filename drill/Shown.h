@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace drill {
+
+// What every window of the drill shows of its texts, and in what letters, so
+// that a learner sees the same wherever the drill runs.
+
+// The layout was drawn in "MS Sans Serif", which few systems have in a form
+// that scales and holds Cyrillic, at these sizes in pixels: every control's
+// text, and the level's large digits.
+inline constexpr int LayoutPixelSize = 11;
+inline constexpr int LevelPixelSize = 32;
+// Where it is missing, fonts with the metrics of Arial stand for it, close to
+// its own; a platform adds a last resort of its own.
+inline constexpr std::array<std::string_view, 3> StandInFonts{"Liberation Sans", "Arial", "Helvetica"};
+
+// A label grows to the right with its text, so past a few thousand
+// characters the rest lies beyond any screen's edge; laying it out would only
+// cost time at every deal, check and repaint.
+inline constexpr std::size_t ShownBytes = 8192;
+
+// The first ShownBytes of a text, cut at a whole UTF-8 character.
+inline std::string_view ShownPart(std::string_view text)
+{
+    if (text.size() <= ShownBytes)
+        return text;
+    std::size_t end = ShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+} // namespace drill
