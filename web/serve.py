@@ -53,6 +53,14 @@ class Plain(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser drops a connection it no longer needs, as a page that
+        # stops loading does; that is no error of the host's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def start(folder, port=0, sub_path="/", cache_control=None, handler=Handler):
     """A server in a thread of its own; gives it and the site's address.
     cache_control is the Cache-Control header of every answer, or a
@@ -60,7 +68,7 @@ def start(folder, port=0, sub_path="/", cache_control=None, handler=Handler):
     is Handler, a class of its own, or Plain (which serves the folder at
     the root, with no header of its own)."""
     handler = functools.partial(handler, directory=folder, sub_path=sub_path, cache_control=cache_control)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server = Server(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d%s" % (server.server_address[1], sub_path)
 
