@@ -34,17 +34,25 @@ NARROW_FONT = 16
 # UTF-8 by every browser when it opens with this mark.
 BOM = "\ufeff"
 LICENSES_LINK = "Лицензии и исходный код · Licences and source"
-# What each licence text is, in the order the licence page lists them.
-LICENSE_CAPTIONS = {
-    "number-systems.txt": ("Лицензия программы (MIT)", "The program's licence (MIT)"),
-    "SOURCES.txt": ("Где исходный код программы и библиотек и как собрать её заново",
-                    "Where the source of the program and its libraries is, and how to build it again"),
-    "gmp/COPYING.LESSERv3.txt": ("GNU LGPL версии 3, лицензия GMP", "GNU LGPL version 3, GMP's licence"),
-    "gmp/COPYINGv3.txt": ("GNU GPL версии 3, на которой основана LGPL", "GNU GPL version 3, which the LGPL builds on"),
-    "gmp/debian-copyright.txt": ("Авторы и лицензии GMP", "GMP's authors and licences"),
-    "emscripten/copyright.txt": ("Авторы и лицензии среды выполнения emscripten (musl, libc++, compiler-rt)",
-                                 "The authors and licences of emscripten's run-time (musl, libc++, compiler-rt)"),
-}
+# Each licence text, in the order the licence page lists them: its name in
+# the site, what it is, and where it comes from, given the source folder,
+# SOURCES.txt and GMP's notices (None: emscripten's run-time's, made here).
+LICENSES = [
+    ("number-systems.txt", "Лицензия программы (MIT)", "The program's licence (MIT)",
+     lambda source, sources, notices: os.path.join(source, "LICENSES", "MIT.txt")),
+    ("SOURCES.txt", "Где исходный код программы и библиотек и как собрать её заново",
+     "Where the source of the program and its libraries is, and how to build it again",
+     lambda source, sources, notices: sources),
+    ("gmp/COPYING.LESSERv3.txt", "GNU LGPL версии 3, лицензия GMP", "GNU LGPL version 3, GMP's licence",
+     lambda source, sources, notices: os.path.join(notices, "COPYING.LESSERv3")),
+    ("gmp/COPYINGv3.txt", "GNU GPL версии 3, на которой основана LGPL", "GNU GPL version 3, which the LGPL builds on",
+     lambda source, sources, notices: os.path.join(notices, "COPYINGv3")),
+    ("gmp/debian-copyright.txt", "Авторы и лицензии GMP", "GMP's authors and licences",
+     lambda source, sources, notices: os.path.join(notices, "debian-copyright")),
+    ("emscripten/copyright.txt", "Авторы и лицензии среды выполнения emscripten (musl, libc++, compiler-rt)",
+     "The authors and licences of emscripten's run-time (musl, libc++, compiler-rt)",
+     lambda source, sources, notices: None),
+]
 RUNTIME_FILES = ("src/", "system/lib/libc/", "system/lib/libcxx", "system/lib/compiler-rt",
                  "system/lib/dlmalloc")
 
@@ -80,14 +88,11 @@ def bits_labels(facts):
 
 
 def page_order(facts, controls):
-    """Row by row, caption, exercise, box and button; then the results, the
-    level, "Далее" and the memos, which is what Tab, a phone and a screen
-    reader follow."""
-    order = []
-    for row in facts["rows"]:
-        order += [name for name in (row["captionLabel"], row["exercise"], row["answer"], row["button"]) if name]
-    order += bits_labels(facts) + [facts["levelLabel"], facts["nextButton"]] + facts["memos"]
-    missing = [name for name in facts["controls"] if name not in controls]
+    """The drill's own order of its controls: row by row, caption, exercise,
+    box and button; then the results, the level, "Далее" and the memos,
+    which is what Tab, a phone and a screen reader follow."""
+    order = facts["controls"]
+    missing = [name for name in order if name not in controls]
     if missing:
         sys.exit("make_site.py: Unit1.ui has no control named %s" % ", ".join(missing))
     unknown = set(controls) - set(order)
@@ -316,7 +321,7 @@ def license_page(title, archive):
     """The site's page of licences: every text, and the source archive."""
     items = ['<li><a href="%s">%s</a> — %s<br><span lang="en">%s</span></li>'
              % (html.escape(name), html.escape(name), html.escape(ru), html.escape(en))
-             for name, (ru, en) in LICENSE_CAPTIONS.items()]
+             for name, ru, en, _ in LICENSES]
     items.append('<li><a href="../%s" type="application/gzip">%s</a> — исходный код этой версии<br>'
                  '<span lang="en">the source of this version</span></li>'
                  % (html.escape(archive), html.escape(os.path.basename(archive))))
@@ -371,37 +376,19 @@ def write(path, content):
         out.write(content)
 
 
-def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
-    title, size, controls = read_layout(os.path.join(source_dir, "Unit1.ui"))
-    with open(facts_file, encoding="utf-8") as file:
-        facts = json.load(file)
-    order = page_order(facts, controls)
-    row_of = {row["answer"]: row for row in facts["rows"] if row["answer"]}
-    label_classes = {name: "digits" for name in bits_labels(facts)}
-    label_classes[facts["levelLabel"]] = "level"
+def label_classes_of(facts):
+    """The class of each label the page styles: caption, digits or level."""
+    classes = {name: "digits" for name in bits_labels(facts)}
+    classes[facts["levelLabel"]] = "level"
     for row in facts["rows"]:
-        label_classes[row["captionLabel"]] = "caption"
-        label_classes[row["exercise"]] = "digits"
+        classes[row["captionLabel"]] = "caption"
+        classes[row["exercise"]] = "digits"
+    return classes
 
-    if os.path.isdir(out):
-        shutil.rmtree(out)
-    os.makedirs(out)
-    css = stylesheet(size, controls, order, facts)
-    body = board(title, controls, order, row_of, label_classes, facts)
-    app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
-    glue = open(glue_file, encoding="utf-8").read()
-    wasm = open(wasm_file, "rb").read()
 
-    # The site. What the page loads is named by its content, so that no
-    # cache, the browser's or the host's, can pair one version's loader
-    # with another's WebAssembly, or keep a file of an old version under
-    # the name a new one uses.
-    style_name = write_named(out, "style.css", css.encode())
-    app_name = write_named(out, "app.js", app.encode())
-    glue_name = write_named(out, "number-systems.js", glue.encode())
-    wasm_name = write_named(out, "number-systems.wasm", wasm)
-    # The icon as drawn, which browsers scale; as pictures too, for those
-    # that take a favicon or an app's icon only so.
+def write_icons(source_dir, out):
+    """The icon as drawn, which browsers scale; as pictures too, for those
+    that take a favicon or an app's icon only so. Gives the manifest's list."""
     svg = os.path.join(source_dir, "data", "example.number_systems.drill.svg")
     shutil.copyfile(svg, os.path.join(out, "icon.svg"))
     icons = [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}]
@@ -410,40 +397,38 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
         subprocess.run(["rsvg-convert", "-w", str(pixels), "-h", str(pixels), "-o", os.path.join(out, name), svg],
                        check=True)
         icons.append({"src": name, "sizes": "%dx%d" % (pixels, pixels), "type": "image/png"})
-    manifest = {"name": title, "short_name": "Счисление", "lang": "ru", "dir": "ltr", "start_url": ".",
-                "scope": ".", "display": "standalone", "background_color": LIGHT["page"], "theme_color": LIGHT["page"],
-                "icons": [icons[0]] + icons[2:]}
-    write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
-    head = ['<link rel="stylesheet" href="%s">' % style_name,
+    return icons
+
+
+def write_page(out, title, body, named):
+    """index.html, loading the files named by their content."""
+    head = ['<link rel="stylesheet" href="%s">' % named["style.css"],
             '<link rel="manifest" href="manifest.webmanifest">',
             '<link rel="icon" href="icon-32.png" sizes="32x32" type="image/png">',
             '<link rel="icon" href="icon.svg" type="image/svg+xml">',
             # Fetched beside the scripts rather than after them; app.js
             # takes the WebAssembly's name from here.
             '<link id="WasmFile" rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>'
-            % wasm_name,
-            '<script id="Loader" src="%s" defer></script>' % glue_name,
-            '<script src="%s" defer></script>' % app_name]
+            % named["number-systems.wasm"],
+            '<script id="Loader" src="%s" defer></script>' % named["number-systems.js"],
+            '<script src="%s" defer></script>' % named["app.js"]]
     # Below the board, so that at desktop widths the window's layout stays as it is.
     footer = '<footer class="licenses"><a href="licenses/index.html">%s</a></footer>' % LICENSES_LINK
-    index = page(title, body + "\n" + footer, head, policy())
-    write(os.path.join(out, "index.html"), index)
+    write(os.path.join(out, "index.html"), page(title, body + "\n" + footer, head, policy()))
 
-    # The licences, each readable as UTF-8 whatever type a host gives it,
-    # and the program's source, which the licences of what is linked in ask for.
+
+def write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_file, style_name):
+    """The licences, each readable as UTF-8 whatever type a host gives it,
+    their page, and the program's source, which the licences of what is
+    linked in ask for. Gives the texts and the archive's place."""
     licenses = os.path.join(out, "licenses")
     notices = os.path.join(gmp_prefix, "share", "notices")
-    texts = [("number-systems.txt", os.path.join(source_dir, "LICENSES", "MIT.txt")),
-             ("SOURCES.txt", sources_file),
-             ("gmp/COPYING.LESSERv3.txt", os.path.join(notices, "COPYING.LESSERv3")),
-             ("gmp/COPYINGv3.txt", os.path.join(notices, "COPYINGv3")),
-             ("gmp/debian-copyright.txt", os.path.join(notices, "debian-copyright")),
-             ("emscripten/copyright.txt", None)]
-    license_texts = {}
-    for name, origin in texts:
+    texts = {}
+    for name, _, _, where in LICENSES:
+        origin = where(source_dir, sources_file, notices)
         text = (open(origin, encoding="utf-8-sig").read() if origin
                 else runtime_notices("/usr/share/doc/emscripten/copyright"))
-        license_texts[name] = text
+        texts[name] = text
         write(os.path.join(licenses, name), BOM + text)
     archive = "source/" + os.path.basename(archive_file)
     os.makedirs(os.path.join(out, "source"))
@@ -452,10 +437,12 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
           page(title + ": лицензии", license_page(title, archive),
                ['<link rel="stylesheet" href="../%s">' % style_name,
                 '<link rel="icon" href="../icon.svg" type="image/svg+xml">'], policy(), lang="ru"))
+    return texts, archive
 
-    # The service worker keeps what the page loads, under a name that
-    # changes with any of it.
-    kept = ["./", "index.html", style_name, app_name, glue_name, wasm_name, "manifest.webmanifest", "icon.svg"]
+
+def write_worker(out, source_dir, kept):
+    """The service worker, which keeps what the page loads under a name
+    that changes with any of it, each file with its digest."""
     integrity = {}
     version = hashlib.sha256()
     for name in kept:
@@ -467,8 +454,10 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     worker = worker.replace("@FILES@", json.dumps(integrity, indent=4)).replace("@VERSION@", version.hexdigest()[:16])
     write(os.path.join(out, "sw.js"), worker)
 
-    # The single file: the same page with its style, scripts and
-    # WebAssembly inside, and its licences after it.
+
+def write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive):
+    """The same page with its style, scripts and WebAssembly inside, and its
+    licences after it."""
     # An inline script ends at the first "</script"; the glue has none.
     for script in (glue, app):
         if "</script" in script.lower():
@@ -490,6 +479,39 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     single = page(title, single_body, single_head, policy([glue, app], [inline_css]))
     write(os.path.join(out, "number-systems.html"), single)
 
+
+def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
+    title, size, controls = read_layout(os.path.join(source_dir, "Unit1.ui"))
+    with open(facts_file, encoding="utf-8") as file:
+        facts = json.load(file)
+    order = page_order(facts, controls)
+    row_of = {row["answer"]: row for row in facts["rows"] if row["answer"]}
+    css = stylesheet(size, controls, order, facts)
+    body = board(title, controls, order, row_of, label_classes_of(facts), facts)
+    app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
+    glue = open(glue_file, encoding="utf-8").read()
+    wasm = open(wasm_file, "rb").read()
+
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    # What the page loads is named by its content, so that no cache, the
+    # browser's or the host's, can pair one version's loader with another's
+    # WebAssembly, or keep a file of an old version under the name a new
+    # one uses.
+    named = {name: write_named(out, name, content) for name, content in [
+        ("style.css", css.encode()), ("app.js", app.encode()), ("number-systems.js", glue.encode()),
+        ("number-systems.wasm", wasm)]}
+    icons = write_icons(source_dir, out)
+    manifest = {"name": title, "short_name": "Счисление", "lang": "ru", "dir": "ltr", "start_url": ".",
+                "scope": ".", "display": "standalone", "background_color": LIGHT["page"], "theme_color": LIGHT["page"],
+                "icons": [icons[0]] + icons[2:]}
+    write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
+    write_page(out, title, body, named)
+    license_texts, archive = write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_file,
+                                            named["style.css"])
+    write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg"])
+    write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive)
 
 
 if __name__ == "__main__":
