@@ -153,8 +153,14 @@ def scheme_head():
 
 
 def stylesheet(size, controls, order, facts):
-    desktop = " and ".join(["(min-width: %dpx)" % DESKTOP_SIZE[0], "(min-height: %dpx)" % DESKTOP_SIZE[1]])
-    lines = [
+    """The page's style: its colours and fonts, the window's layout where
+    it fits, and the reflowed one everywhere else."""
+    return "\n".join(common_rules(facts) + desktop_rules(size, controls, order) + narrow_rules(facts)
+                     + wide_touch_rules(facts)) + "\n"
+
+
+def common_rules(facts):
+    return [
         "/* SPDX-FileCopyrightText: The number-systems authors */",
         "/* SPDX-License-Identifier: MIT */",
         "/* Made from Unit1.ui by make_site.py. */",
@@ -192,6 +198,12 @@ def stylesheet(size, controls, order, facts):
         ".licenses { margin: 8px; font-size: 12px; color: var(--quiet); }",
         ".licenses a, .licenses summary { color: var(--quiet); }",
         ".licenses pre { white-space: pre-wrap; }",
+    ]
+
+
+def desktop_rules(size, controls, order):
+    desktop = " and ".join(["(min-width: %dpx)" % DESKTOP_SIZE[0], "(min-height: %dpx)" % DESKTOP_SIZE[1]])
+    lines = [
         # The window itself, where a mouse or a touchpad points and it fits;
         # a browser with no pointer at all counts as one.
         "@media %s and (pointer: fine), %s and (pointer: none) {" % (desktop, desktop),
@@ -210,8 +222,11 @@ def stylesheet(size, controls, order, facts):
         else:
             place += " width: %dpx;" % geometry["width"]
         lines.append("  #%s { %s }" % (name, place))
-    lines += [
-        "}",
+    return lines + ["}"]
+
+
+def narrow_rules(facts):
+    return [
         # Everywhere else (touch screens, narrow or short windows, large
         # zoom): the rows one under another in row order under the level,
         # each row's button beside its box, every digit string wrapped in
@@ -230,6 +245,11 @@ def stylesheet(size, controls, order, facts):
         "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % facts["nextButton"],
         "  #TForm1 > .level { font-size: %dpx; grid-row: 1; }" % facts["levelPixelSize"],
         "}",
+    ]
+
+
+def wide_touch_rules(facts):
+    lines = [
         # A wide touch screen: the rows two by two, as they are read.
         "@media (min-width: %dpx) and (pointer: coarse), (min-width: %dpx) and (max-height: %.2fpx) {"
         % (DESKTOP_SIZE[0], DESKTOP_SIZE[0], DESKTOP_SIZE[1] - 0.02),
@@ -243,8 +263,7 @@ def stylesheet(size, controls, order, facts):
         if row["answer"]:
             lines += ["  #TForm1 > #%s { grid-area: %d / %d;%s }" % (row["answer"], first + 2, column, indent),
                       "  #TForm1 > #%s { grid-area: %d / %d; }" % (row["button"], first + 2, column + 1)]
-    lines += ["}"]
-    return "\n".join(lines) + "\n"
+    return lines + ["}"]
 
 
 def policy(scripts=None, styles=None):
