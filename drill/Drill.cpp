@@ -115,6 +115,13 @@ bool IsDigitsOf(std::string_view text, int base)
     return text.find_first_not_of(digits) == std::string_view::npos;
 }
 
+// A number as the drill writes one: decimal digits with no sign and no
+// leading zero, so that a kept board holds each number one way only.
+bool IsWrittenNumber(std::string_view text)
+{
+    return !text.empty() && IsDigitsOf(text, 10) && (text.size() == 1 || text.front() != '0');
+}
+
 bool IsBitString(std::string_view text)
 {
     return !text.empty() && IsDigitsOf(text, 2) && (text == "0" || text.front() == '1');
@@ -146,6 +153,8 @@ public:
         if (!head || !head->starts_with(name) || head->size() <= name.size() + 1 || (*head)[name.size()] != ' ')
             return std::nullopt;
         const std::string_view count = head->substr(name.size() + 1);
+        if (!IsWrittenNumber(count))
+            return std::nullopt;
         std::size_t length = 0;
         const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), length);
         if (error != std::errc() || end != count.data() + count.size() || length >= rest.size() ||
@@ -323,7 +332,7 @@ bool Drill::Restore(std::string_view kept)
     if (reader.Line() != KeptBoardFormat)
         return false;
     const std::optional<std::string_view> count = reader.Line();
-    const std::optional<std::int32_t> digits = count ? ParseLevel(*count) : std::nullopt;
+    const std::optional<std::int32_t> digits = count && IsWrittenNumber(*count) ? ParseLevel(*count) : std::nullopt;
     if (!digits)
         return false;
     std::array<std::string_view, KeptControls.size()> texts;
@@ -341,7 +350,8 @@ bool Drill::Restore(std::string_view kept)
     // count, exercises of their lengths in their bases, marks, and the
     // exercise's bit string, or the label's text from the layout until the
     // first check. The boxes hold whatever the learner typed.
-    const std::optional<std::int32_t> level = ParseLevel(textOf(LevelLabel));
+    const std::optional<std::int32_t> level =
+        IsWrittenNumber(textOf(LevelLabel)) ? ParseLevel(textOf(LevelLabel)) : std::nullopt;
     if (!reader.AtEnd() || !level || *level > MaxLevel || *digits != 5 * *level)
         return false;
     for (const Row &row : Rows) {

@@ -682,7 +682,12 @@ INSTANTIATE_TEST_SUITE_P(
                                parts.digitCount = "5";
                                return parts.Joined();
                            }},
+        RestoreRefusalCase{"digitCountWithALeadingZero", [](KeptParts &parts) {
+                               parts.digitCount = "010";
+                               return parts.Joined();
+                           }},
         RestoreRefusalCase{"levelZero", WithText("Label21", "0")},
+        RestoreRefusalCase{"levelWithALeadingZero", WithText("Label21", "02")},
         RestoreRefusalCase{"levelNotANumber", WithText("Label21", "2a")},
         RestoreRefusalCase{"levelPastTheLast", [](KeptParts &parts) {
                                parts.Text("Label21") = std::to_string(drill::MaxLevel + 1);
@@ -717,6 +722,11 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreRefusalCase{"cutShort", [](KeptParts &parts) {
                                const std::string kept = parts.Joined();
                                return kept.substr(0, kept.size() - 3);
+                           }},
+        RestoreRefusalCase{"aLengthWithALeadingZero", [](KeptParts &parts) {
+                               std::string kept = parts.Joined();
+                               const std::size_t memo = kept.rfind("Memo4 ");
+                               return kept.substr(0, memo) + "Memo4 00\n\n";
                            }},
         RestoreRefusalCase{"aLengthPastTheEnd", [](KeptParts &parts) {
                                std::string kept = parts.Joined();
