@@ -146,6 +146,9 @@ const done = arguments[arguments.length - 1];
 """
 
 SHOWN = """
+// The page this visit left is not the visit's, however long it stays.
+if (window.leftByThisVisit)
+    return null;
 const board = document.getElementById('TForm1'), message = document.getElementById('Message');
 if (board && !board.hidden && document.getElementById('Label5').textContent.length === 5)
     return 'dealt';
@@ -232,6 +235,8 @@ class UpdateTest(unittest.TestCase):
             self.browser.new_tab_closing_this()
             self.browser.get(self.address)
         else:
+            # A driver may come back from a reload before the page has gone.
+            self.browser.script("window.leftByThisVisit = true")
             self.browser.reload()
         shown = self.shown()
         if shown != "dealt":
