@@ -374,11 +374,6 @@ def runtime_notices(copyright_file):
     return "\n\n".join(chosen) + "\n"
 
 
-def package_version(package):
-    return subprocess.run(["dpkg-query", "-W", "-f=${source:Package} ${source:Version} (${Package} ${Version})",
-                           package], check=True, capture_output=True, text=True).stdout
-
-
 def write_named(out, name, content):
     """Writes content under name with its digest before the extension;
     gives the name written."""
