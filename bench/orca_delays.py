@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 """How soon Orca speaks what the learner is told: plays the window and the
-page in each engine a few times with Orca running (tests/orca_on_xvfb.sh)
+page in each engine a few times with Orca running (tests/shared/orca_on_xvfb.sh)
 and gives, per client, the median and the worst delay from the key press or
 click to Orca's utterance, of a check's result and of a new level, as
 Orca's own log times them.
@@ -21,12 +21,13 @@ def main():
     program, site, source = sys.argv[1:4]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 5
     clients = sys.argv[5:] or ["window", "chromium", "firefox"]
-    script = os.path.join(source, "tests", "orca_on_xvfb.sh")
+    script = os.path.join(source, "tests", "shared", "orca_on_xvfb.sh")
+    player = os.path.join(source, "tests", "web", "orca_web.py")
     orca = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout.strip()
     print("%s, %d runs of each client" % (orca, runs))
     print("%-10s %-8s %8s %8s %6s" % ("client", "what", "median", "worst", "heard"))
     for client in clients:
-        command = [script, program] if client == "window" else [script, site, source, client]
+        command = [script, program] if client == "window" else [script, player, site, source, client]
         delays = {"check": [], "level": []}
         failed = 0
         for _ in range(runs):

@@ -26,7 +26,7 @@ import time
 site, build, source = (os.path.abspath(path) for path in sys.argv[1:4])
 rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 10
 sys.path.insert(0, os.path.join(source, "web"))
-sys.path.insert(0, os.path.join(source, "tests"))
+sys.path.insert(0, os.path.join(source, "tests", "web"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
 engines = sys.argv[5:] or list(browsers.ENGINES)

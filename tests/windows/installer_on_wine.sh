@@ -14,7 +14,7 @@ version=$2
 window_frame=$3
 screenshot=$4
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/desktop.sh"
+. "$here/../shared/desktop.sh"
 . "$here/wine.sh"
 require Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver makensis
 new_workdir
@@ -39,7 +39,7 @@ value() { entry | sed -n "s/^\"$1\"=//p" | sed 's/^"\(.*\)"$/\1/'; }
 old=$workdir/old.exe
 stage=$(dirname "$installer")/windows/stage
 makensis -INPUTCHARSET UTF8 -V1 -DSTAGE="$stage" -DICON="$(dirname "$installer")/windows/number-systems.ico" \
-    -DVERSION=0.9.0 -DOUTFILE="$old" "$here/../windows/installer.nsi" >/dev/null || fail "older installer not built"
+    -DVERSION=0.9.0 -DOUTFILE="$old" "$here/../../windows/installer.nsi" >/dev/null || fail "older installer not built"
 "$wine" "$old" /S && wineserver --wait
 [ "$(value DisplayVersion)" = 0.9.0 ] || fail "older version not installed: $(entry)"
 

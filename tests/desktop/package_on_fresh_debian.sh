@@ -13,14 +13,14 @@ deb=$1
 suite=$2
 title='Системы счисления'
 
-. "$(dirname "$0")/desktop.sh"
+. "$(dirname "$0")/../shared/desktop.sh"
 [ "$(id -u)" -eq 0 ] || skip "installing into a fresh Debian root needs root"
 for tool in mmdebstrap Xvfb xdotool dpkg-deb; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -f "$deb" ] || { echo "FAIL: no package at $deb"; exit 1; }
 
-. "$(dirname "$0")/../scripts/debian-root.sh"
+. "$(dirname "$0")/../../scripts/debian-root.sh"
 
 new_workdir
 root=$workdir/root

@@ -8,7 +8,7 @@ set -u
 program=$1
 title='Системы счисления'
 
-. "$(dirname "$0")/desktop.sh"
+. "$(dirname "$0")/../shared/desktop.sh"
 command -v weston >/dev/null || skip "weston is not installed"
 
 new_workdir

@@ -6,23 +6,23 @@
 # as a learner with real key presses and a mouse click (orca_speaks.py), then
 # stops Orca and judges what it said by its own debug log, whose lines carry
 # the time they were spoken. Orca needs no sound device: it logs every
-# utterance, spoken or not. Given a web site instead, it plays the page in
-# a browser engine, Chromium or Firefox ESR (orca_web.py), the same way, and
-# judges it alike.
+# utterance, spoken or not. Given a web site instead, its player
+# (tests/web/orca_web.py) plays the page in a browser engine, Chromium or
+# Firefox ESR, the same way, and it is judged alike.
 #
 #   orca_on_xvfb.sh PROGRAM
-#   orca_on_xvfb.sh SITE_DIR SOURCE_DIR chromium|firefox
+#   orca_on_xvfb.sh PLAYER SITE_DIR SOURCE_DIR chromium|firefox
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Second stage, inside the D-Bus session.
 if [ "$1" = --in-session ]; then
-    program=$2
+    shift
     . "$here/desktop.sh"
     start_accessibility_bus "$workdir"
     app=
-    if [ ! -d "$program" ]; then
-        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
+    if [ $# -eq 1 ]; then
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$workdir/app.log" 2>&1 &
         app=$!
     fi
     # Orca's preferences stay in a folder of this test's own. A page is not
@@ -46,7 +46,7 @@ SETTINGS
     if [ -n "$app" ]; then
         /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"
     else
-        /usr/bin/python3 "$here/orca_web.py" "$workdir/actions.json" "$program" "$3" "$4" >"$workdir/app.log" 2>&1
+        /usr/bin/python3 "$1" "$workdir/actions.json" "${@:2}" >"$workdir/app.log" 2>&1
     fi
     acted=$?
     # Orca writes its log as it exits.
@@ -75,13 +75,11 @@ SETTINGS
     exit $status
 fi
 
-program=$1
-
 . "$here/desktop.sh"
 require Xvfb openbox xprop xdotool orca pgrep
 require_accessibility
-if [ -d "$program" ]; then
-    case $3 in
+if [ $# -gt 1 ]; then
+    case $4 in
         chromium)
             require chromium chromedriver
             /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed" ;;

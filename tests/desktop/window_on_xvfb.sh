@@ -10,7 +10,7 @@ program=$1
 with_frame=${2:-}
 title='Системы счисления'
 
-. "$(dirname "$0")/desktop.sh"
+. "$(dirname "$0")/../shared/desktop.sh"
 needed=(Xvfb xdotool)
 [ -n "$with_frame" ] && needed+=(openbox xprop)
 for tool in "${needed[@]}"; do

@@ -10,7 +10,7 @@ set -u
 zip=$1
 screenshot=$2
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/desktop.sh"
+. "$here/../shared/desktop.sh"
 . "$here/wine.sh"
 require Xvfb xdotool xwd xwdtopnm pnmtopng wine wineserver
 new_workdir

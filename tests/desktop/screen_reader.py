@@ -7,14 +7,16 @@ events.
 Usage: screen_reader.py SCREENSHOT.png
 """
 
+import os
 import subprocess
 import sys
 
 import pyatspi
 
-from atspi_window import (BUTTON_CAPTIONS, DIGITS, ROWS, TAB_ORDER, TEXT_ROLES, TITLE, controls_of, descendants,
-                          find_frame, pump, right_answer, state, xdotool)
-from rows import box_heard, button_heard, level_heard
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "shared"))
+from atspi_window import (BUTTON_CAPTIONS, DIGITS, ROWS, TAB_ORDER, TEXT_ROLES, TITLE, controls_of,  # noqa: E402
+                          descendants, find_frame, pump, right_answer, state, xdotool)
+from rows import box_heard, button_heard, level_heard  # noqa: E402
 
 SCREENSHOT = sys.argv[1]
 

@@ -21,6 +21,7 @@ import xml.etree.ElementTree as ElementTree
 ENGINE = sys.argv[1]
 SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[2:5])
 sys.path.insert(0, os.path.join(SOURCE, "web"))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "shared"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
 import site_files  # noqa: E402

@@ -19,13 +19,14 @@ import tempfile
 
 import browsers
 import pyatspi
-from atspi_window import ROWS, application, descendants, pump, to_base, xdotool
-from orca_speaks import Learner, fail
-from rows import CHECKED_ROWS, button_heard, level_heard
 
 actions_file, site, source, engine = sys.argv[1:5]
 sys.path.insert(0, os.path.join(source, "web"))
+sys.path.insert(0, os.path.join(source, "tests", "shared"))
 import serve  # noqa: E402
+from atspi_window import ROWS, application, descendants, pump, to_base, xdotool  # noqa: E402
+from orca_speaks import Learner, fail  # noqa: E402
+from rows import CHECKED_ROWS, button_heard, level_heard  # noqa: E402
 
 BUTTONS = {row.answer: row.button for row in CHECKED_ROWS}
 EXERCISES = {row.answer: row.exercise for row in CHECKED_ROWS}

@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "$1" = --in-session ]; then
     program=$2
     screenshot=$3
-    . "$here/desktop.sh"
+    . "$here/../shared/desktop.sh"
     start_accessibility_bus "$workdir"
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$workdir/app.log" 2>&1 &
     app=$!
@@ -28,7 +28,7 @@ fi
 program=$1
 screenshot=$2
 
-. "$(dirname "$0")/desktop.sh"
+. "$(dirname "$0")/../shared/desktop.sh"
 require Xvfb openbox xprop xdotool xwd xwdtopnm pnmtopng
 require_accessibility
 
