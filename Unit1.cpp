@@ -28,6 +28,13 @@ QString ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QFont PixelFont(int pixelSize)
+{
+    QFont font = LayoutFont();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 constexpr QLatin1String AnnouncementName("Announcement");
 
 // A plain top-level QWidget reaches screen readers as a filler; they announce
@@ -57,13 +64,25 @@ TForm1::TForm1(QWidget *parent)
     // Designer files hold point sizes only, and the layout was drawn in
     // pixels. Set before the controls exist, the font reaches them without a
     // round of font-change events.
-    QFont windowFont = LayoutFont();
-    windowFont.setPixelSize(drill::LayoutPixelSize);
-    setFont(windowFont);
+    setFont(PixelFont(drill::LayoutPixelSize));
     ui->setupUi(this);
     outerSize = size();
     move(OuterPosition);
 
+    RegisterControls();
+    ConnectReturnKeys();
+    QWidget *level = Widget(drill::LevelLabel);
+    level->setFont(PixelFont(drill::LevelPixelSize));
+    level->adjustSize();
+    CreateAnnouncement();
+
+    FormCreate();
+}
+
+// Every control the layout holds, by its object name, with the text the
+// drill reads back; every button's click goes to the drill.
+void TForm1::RegisterControls()
+{
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         std::string text;
         if (auto *label = qobject_cast<QLabel *>(child)) {
@@ -83,6 +102,11 @@ TForm1::TForm1(QWidget *parent)
         if (!controls.contains(name))
             qFatal("Unit1.ui has no control named %.*s", static_cast<int>(name.size()), name.data());
     }
+}
+
+// Return in an answer box presses its row's button.
+void TForm1::ConnectReturnKeys()
+{
     for (const drill::Row &row : drill::Rows) {
         if (row.answer.empty())
             continue;
@@ -93,21 +117,17 @@ TForm1::TForm1(QWidget *parent)
                    row.answer.data(), static_cast<int>(row.button.size()), row.button.data());
         connect(box, &QLineEdit::returnPressed, button, &QAbstractButton::click);
     }
-    QFont levelFont = windowFont;
-    levelFont.setPixelSize(drill::LevelPixelSize);
-    QWidget *level = Widget(drill::LevelLabel);
-    level->setFont(levelFont);
-    level->adjustSize();
+}
 
-    // A notification is spoken wherever the focus is; this one is never
-    // drawn and takes no focus.
+// A notification is spoken wherever the focus is; this one is never drawn
+// and takes no focus.
+void TForm1::CreateAnnouncement()
+{
     announcement = new QWidget(this);
     announcement->setObjectName(AnnouncementName);
     announcement->setGeometry(0, 0, 0, 0);
     announcement->setAttribute(Qt::WA_TransparentForMouseEvents);
     announcement->hide();
-
-    FormCreate();
 }
 
 TForm1::~TForm1() = default;

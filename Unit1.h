@@ -54,6 +54,9 @@ private:
         std::string text;
     };
 
+    void RegisterControls();
+    void ConnectReturnKeys();
+    void CreateAnnouncement();
     QWidget *Widget(std::string_view control) const;
     void FitToFrame();
 
