@@ -10,12 +10,12 @@ cd "$(dirname "$0")"
 ensure_packages "${WINDOWS_PACKAGES[@]}"
 
 deps=$(built_libraries windows/build-deps.sh "Qt and GMP for Windows")
-mapfile -t prefixes <<<"$deps"
+# Qt's folder, GMP's, then the options for the build machine's Qt tools.
+mapfile -t deps <<<"$deps"
 
 build=build/windows
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON \
-    -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${prefixes[0]};${prefixes[1]}" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${deps[0]};${deps[1]}" "${deps[@]:2}"
 cmake --build "$build" -j "$(nproc)" --target all windows-packages
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 # Builds static Qt and GMP for 64-bit Windows from Debian's own source
-# packages, once, into the cache. Prints the two folders, Qt's first.
+# packages, once, into the cache. Prints the two folders, Qt's first, then
+# the options that lead a build against them to the build machine's Qt tools.
 #
 # Usage: windows/build-deps.sh CACHE_DIR
 set -euo pipefail
@@ -23,13 +24,16 @@ if dpkg --compare-versions "$(source_version qt6-base)" ge 6.7; then
     windows11_style=ON
 fi
 
+# The build machine's Qt runs the tools (moc, uic, rcc), for Qt's own build
+# and for the program's.
+QT_HOST=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows and minimal platforms, the bundled third-party libraries, and
 # none of the widgets, formats and modules the window has no use for.
 QT_OPTIONS=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    "${QT_HOST[@]}"
     -DFEATURE_androiddeployqt=OFF
     # Debian's source drops the tablet library; the Direct2D platform is not wanted.
     -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
@@ -82,5 +86,4 @@ build_qt() {
 compiler=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
 gmp_prefix=$(cached_build gmp gmp build_gmp "${GMP_OPTIONS[@]}" "$compiler" "$(cat "$toolchain")")
 qt_prefix=$(cached_build qt qt6-base build_qt "${QT_OPTIONS[@]}" "$compiler" "$(cat "$toolchain")")
-echo "$qt_prefix"
-echo "$gmp_prefix"
+printf '%s\n' "$qt_prefix" "$gmp_prefix" "${QT_HOST[@]}"
