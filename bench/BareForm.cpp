@@ -21,7 +21,7 @@ std::vector<ControlDescription> DescribeControls(const QWidget &window)
         else if (auto *button = qobject_cast<QPushButton *>(child))
             text = button->text();
         controls.push_back({QString::fromLatin1(child->metaObject()->className()), child->objectName(),
-                            child->geometry(), text});
+                            child->geometry(), text, child->isHidden()});
     }
     return controls;
 }
@@ -32,7 +32,7 @@ QByteArray EncodeControls(const std::vector<ControlDescription> &controls, const
     QDataStream out(&data, QIODevice::WriteOnly);
     out << font << size << static_cast<qint32>(controls.size());
     for (const ControlDescription &control : controls)
-        out << control.className << control.name << control.geometry << control.text;
+        out << control.className << control.name << control.geometry << control.text << control.hidden;
     return data.toBase64();
 }
 
@@ -43,7 +43,7 @@ std::vector<ControlDescription> DecodeControls(const QByteArray &encoded, QFont 
     in >> font >> size >> count;
     std::vector<ControlDescription> controls(static_cast<std::size_t>(std::max(count, 0)));
     for (ControlDescription &control : controls)
-        in >> control.className >> control.name >> control.geometry >> control.text;
+        in >> control.className >> control.name >> control.geometry >> control.text >> control.hidden;
     return controls;
 }
 
@@ -61,11 +61,14 @@ BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont 
             widget = new QPushButton(control.text, this);
         } else if (control.className == QLatin1String("QLineEdit")) {
             widget = new QLineEdit(this);
-        } else {
+        } else if (control.className == QLatin1String("QPlainTextEdit")) {
             widget = new QPlainTextEdit(this);
+        } else {
+            widget = new QWidget(this);
         }
         widget->setObjectName(control.name);
         widget->setGeometry(control.geometry);
+        widget->setHidden(control.hidden);
         if (label && labels == Labels::Sized)
             label->adjustSize();
     }

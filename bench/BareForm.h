@@ -19,6 +19,9 @@ struct ControlDescription
     QString name;
     QRect geometry;
     QString text;
+    // A window may hold a control it never draws, such as a notification
+    // for screen readers.
+    bool hidden = false;
 };
 
 std::vector<ControlDescription> DescribeControls(const QWidget &window);

@@ -9,6 +9,7 @@
 #include "Drill.h"
 #include "MemoryBoard.h"
 #include "Random.h"
+#include "Spoken.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -159,6 +160,19 @@ T *BareControl(std::string_view name)
     return bare->findChild<T *>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The bare copy of the window's notification, the one plain widget among its controls.
+QWidget *BareNotification()
+{
+    const auto found = std::find_if(controlDescriptions.begin(), controlDescriptions.end(),
+                                    [](const ControlDescription &control) { return control.className == "QWidget"; });
+    return found == controlDescriptions.end() ? nullptr : bare->findChild<QWidget *>(found->name);
+}
+
 // A deal on the window, beside its floor: the same deal on a board in memory
 // plus what any window must do for it, give nine labels their new texts and
 // sizes. The labels take two deals in turn, as a label given the text it
@@ -236,8 +250,11 @@ std::array<CheckTexts, 2> CheckAlternatives(int level, std::size_t row)
 }
 
 // A check of a row on the window, beside its floor: the same check on a
-// board in memory plus what any window must do for it, read the answer box
-// and replace the two result labels and the mark.
+// board in memory plus what any window must do for it: read the answer box,
+// replace the two result labels and the mark, and tell its screen readers,
+// with the bare widgets' own calls: each label's bit string as its tooltip,
+// the mark in the button's and the box's names, and the result as a
+// notification shown anew, which alone takes a fifth of a check at level 1.
 void BM_CheckBesideFloor(benchmark::State &state)
 {
     const auto row = static_cast<std::size_t>(state.range(0));
@@ -251,8 +268,11 @@ void BM_CheckBesideFloor(benchmark::State &state)
     auto *button = BareControl<QPushButton>(checked.button);
     auto *exerciseBits = BareControl<QLabel>(drill::ExerciseBitsLabel);
     auto *answerBits = BareControl<QLabel>(drill::AnswerBitsLabel);
-    const QString ok = QStringLiteral("OK");
-    const QString none = QStringLiteral("None");
+    auto *notification = BareNotification();
+    const QString ok = ToQString(drill::MarkOk);
+    const QString none = ToQString(drill::MarkNone);
+    const QString buttonName = ToQString(drill::ButtonName(checked.caption, drill::MarkOk));
+    const QString boxName = ToQString(drill::AnswerBoxName(checked.caption, drill::MarkOk));
     for (drill::Board *target : {static_cast<drill::Board *>(window), static_cast<drill::Board *>(&board)}) {
         target->ReplaceText(drill::ExerciseBitsLabel, {});
         target->ReplaceText(drill::AnswerBitsLabel, {});
@@ -283,7 +303,14 @@ void BM_CheckBesideFloor(benchmark::State &state)
             exerciseBits->adjustSize();
             answerBits->setText(texts.bits);
             answerBits->adjustSize();
+            exerciseBits->setToolTip(texts.bits);
+            answerBits->setToolTip(texts.bits);
             button->setText(ok);
+            button->setAccessibleName(buttonName);
+            box->setAccessibleName(boxName);
+            notification->hide();
+            notification->setAccessibleName(buttonName);
+            notification->show();
         });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
