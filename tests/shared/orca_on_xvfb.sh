@@ -68,6 +68,9 @@ SETTINGS
         echo "--- Orca's output"; tail -n 20 "$workdir/orca.out"
         echo "--- why Orca let events go, by its own log"
         grep -oE "DELUGE|Ignoring [^(]*|due to [a-z ]*" "$workdir/orca.log" | sort | uniq -c | sort -rn | head -n 12
+        # A failure beside a load may not come back; its whole log outlives the test.
+        kept=$(mktemp "${TMPDIR:-/tmp}/orca-failed.XXXXXX.log") && cp "$workdir/orca.log" "$kept" &&
+            echo "--- Orca's whole log is kept in $kept"
         # Another screen reader takes keys and events from this one's bus.
         others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
         [ -z "$others" ] || echo "NOTE: another Orca of this user ran beside this test (pid $others); repeat it alone"
