@@ -18,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using drill::Drill;
@@ -128,7 +129,7 @@ TEST(BoardTest, startsWithLayoutTexts)
     EXPECT_EQ(board.ReadText("Label19"), "Label19");
     EXPECT_EQ(board.ReadText("Label20"), "Label20");
     EXPECT_EQ(board.ReadText("Label21"), "1");
-    EXPECT_EQ(board.ReadText("Label1"), "16 - > 8");
+    EXPECT_EQ(board.ReadText("Label1"), oracle::RowOf("Edit1").caption);
     EXPECT_EQ(board.ReadText("Button9"), "Далее");
     for (const std::string_view button : drill::MarkButtons)
         EXPECT_EQ(board.ReadText(button), "None") << button;
@@ -491,11 +492,13 @@ TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
     board.ReplaceText("Edit8", "0");
     drill.Click("Button5");
     drill.Click("Button9");
-    EXPECT_EQ(board.Announcements(), (std::vector<std::string>{oracle::ButtonHeard("16 - > 10", "None"),
-                                                               oracle::ButtonHeard("16 - > 10", "None"),
-                                                               oracle::ButtonHeard("10 - > 8", "OK")}));
-    EXPECT_EQ(board.AccessibleName("Edit8"), oracle::BoxHeard("10 - > 8", "OK"));
-    EXPECT_EQ(board.AccessibleName("Button5"), oracle::ButtonHeard("10 - > 8", "OK"));
+    constexpr std::string_view wrong = oracle::RowOf("Edit2").caption;
+    constexpr std::string_view right = oracle::RowOf("Edit8").caption;
+    EXPECT_EQ(board.Announcements(), (std::vector<std::string>{oracle::ButtonHeard(wrong, "None"),
+                                                               oracle::ButtonHeard(wrong, "None"),
+                                                               oracle::ButtonHeard(right, "OK")}));
+    EXPECT_EQ(board.AccessibleName("Edit8"), oracle::BoxHeard(right, "OK"));
+    EXPECT_EQ(board.AccessibleName("Button5"), oracle::ButtonHeard(right, "OK"));
     EXPECT_EQ(board.ToolTip("Label19"), "0");
     EXPECT_EQ(board.ToolTip("Label20"), "0");
 

@@ -19,7 +19,7 @@ import time
 import pyatspi
 
 from atspi_window import ROWS, application, click, controls_of, find_frame, pump, right_answer, state, xdotool
-from rows import button_heard, level_heard
+from rows import button_heard, level_heard, row_of
 
 # After each key press or click the learner waits this long before going on.
 SETTLE = 2.0
@@ -129,16 +129,16 @@ def act(actions_file):
         xdotool("key", "Tab")
         focus_on(button)
     pump(1.5)
-    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), button_heard("8 - > 10", "OK"), "8 - > 10",
-         "Button3")
+    then("right answer, Space on the focused button", lambda: xdotool("key", "space"),
+         button_heard(row_of("Edit3").caption, "OK"), row_of("Edit3").caption, "Button3")
 
     click(controls["Edit4"])
     focus_on("Edit4")
     type_into("Edit4", 1)
     pump(1.5)
     # A click gives the button the focus, as it does in every toolkit.
-    then("wrong answer, mouse click on the button", lambda: click(controls["Button4"]), button_heard("8 - > 16", "None"),
-         "8 - > 16", "Button4")
+    then("wrong answer, mouse click on the button", lambda: click(controls["Button4"]), button_heard(row_of("Edit4").caption, "None"),
+         row_of("Edit4").caption, "Button4")
 
     click(controls["Memo4"])
     xdotool("key", "Tab")

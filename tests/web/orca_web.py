@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(source, "tests", "shared"))
 import serve  # noqa: E402
 from atspi_window import ROWS, application, descendants, pump, to_base, xdotool  # noqa: E402
 from orca_speaks import Learner, fail  # noqa: E402
-from rows import CHECKED_ROWS, button_heard, level_heard  # noqa: E402
+from rows import CHECKED_ROWS, box_heard, button_heard, level_heard, row_of  # noqa: E402
 
 BUTTONS = {row.answer: row.button for row in CHECKED_ROWS}
 EXERCISES = {row.answer: row.exercise for row in CHECKED_ROWS}
@@ -103,7 +103,8 @@ def act(browser):
     xdotool("key", "Tab")
     focus_on("Button1")
     pump(1.5)
-    then("Tab to the next answer box", lambda: xdotool("key", "Tab"), "16 - > 10, None entry", "16 - > 10", "Edit2")
+    then("Tab to the next answer box", lambda: xdotool("key", "Tab"), box_heard(row_of("Edit2").caption, "None") + " entry",
+         row_of("Edit2").caption, "Edit2")
     check_by_return("Edit2", 1, "wrong answer, Return in the box")
 
     place_focus("Edit3")
@@ -111,15 +112,15 @@ def act(browser):
     xdotool("key", "Tab")
     focus_on("Button3")
     pump(1.5)
-    then("right answer, Space on the focused button", lambda: xdotool("key", "space"), button_heard("8 - > 10", "OK"), "8 - > 10",
-         "Button3")
+    then("right answer, Space on the focused button", lambda: xdotool("key", "space"),
+         button_heard(row_of("Edit3").caption, "OK"), row_of("Edit3").caption, "Button3")
 
     place_focus("Edit4")
     type_into("Edit4", 1)
     pump(1.5)
     # A click gives the button the focus, as it does in every browser.
     then("wrong answer, mouse click on the button", lambda: browser.click("Button4"),
-         button_heard("8 - > 16", "None"), "8 - > 16", "Button4")
+         button_heard(row_of("Edit4").caption, "None"), row_of("Edit4").caption, "Button4")
 
     place_focus("Button9")
     pump(1.5)

@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tests", "shared"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
 import site_files  # noqa: E402
-from rows import CHECKED_ROWS, DIGITS, ROWS, box_heard, button_heard, level_heard  # noqa: E402
+from rows import CHECKED_ROWS, DIGITS, ROWS, box_heard, button_heard, level_heard, row_of  # noqa: E402
 from browsers import ENTER, Unsupported  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
@@ -327,8 +327,9 @@ class LayoutTest(BrowserTest):
 
     def test_screen_readers_get_the_names_and_descriptions_of_the_window(self):
         self.open()
-        for name, expected in [("Edit1", box_heard("16 - > 8", "None")), ("Button1", button_heard("16 - > 8", "None")),
-                               ("Button6", button_heard("10 - > 16", "None")), ("Label21", level_heard(1)),
+        first, crosswise = row_of("Edit1").caption, row_of("Edit7").caption
+        for name, expected in [("Edit1", box_heard(first, "None")), ("Button1", button_heard(first, "None")),
+                               ("Button6", button_heard(crosswise, "None")), ("Label21", level_heard(1)),
                                ("Label19", "Двоичная запись задания"), ("Label20", "Двоичная запись ответа"),
                                ("Memo1", "Черновик 1"), ("Memo4", "Черновик 4"), ("Button9", "Далее")]:
             with self.subTest(control=name):

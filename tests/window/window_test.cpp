@@ -535,7 +535,8 @@ void WindowTest::controlsSayWhatTheyAre_data()
     QTest::newRow("exercise's bit string") << "Label19" << "Двоичная запись задания" << "Двоичная запись задания";
     QTest::newRow("answer's bit string") << "Label20" << "Двоичная запись ответа" << "Двоичная запись ответа";
     QTest::newRow("next") << "Button9" << "Далее" << "Далее";
-    QTest::newRow("caption") << "Label4" << "16 - > 10" << "16 - > 10";
+    const QString caption = ToQString(oracle::RowOf("Edit2").caption);
+    QTest::newRow("caption") << "Label4" << caption << caption;
 }
 
 void WindowTest::controlsSayWhatTheyAre()
@@ -582,9 +583,10 @@ void WindowTest::rewrittenMarkTurnsOkOnRightAnswer_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("rewritten");
-    QTest::newRow("16 - > 8, accelerator on N") << 0 << "&None";
-    QTest::newRow("10 - > 16, accelerator on o") << 4 << "N&one";
-    QTest::newRow("2 - > 10, accelerator on e") << 7 << "Non&e";
+    const auto index = [](const RowOfWindow &row) { return static_cast<int>(&row - CheckedRows.data()); };
+    QTest::newRow("Edit1, accelerator on N") << index(oracle::RowOf("Edit1")) << "&None";
+    QTest::newRow("Edit7, accelerator on o") << index(oracle::RowOf("Edit7")) << "N&one";
+    QTest::newRow("Edit6, accelerator on e") << index(oracle::RowOf("Edit6")) << "Non&e";
 }
 
 void WindowTest::rewrittenMarkTurnsOkOnRightAnswer()
