@@ -68,7 +68,8 @@ BareForm::BareForm(const std::vector<ControlDescription> &controls, const QFont 
         }
         widget->setObjectName(control.name);
         widget->setGeometry(control.geometry);
-        widget->setHidden(control.hidden);
+        if (control.hidden)
+            widget->hide();
         if (label && labels == Labels::Sized)
             label->adjustSize();
     }
