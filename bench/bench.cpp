@@ -154,15 +154,15 @@ void ReachLevel(drill::Board &board, drill::Drill &drill, int level)
     drill.Button9Click();
 }
 
-template<class T = QWidget>
-T *BareControl(std::string_view name)
-{
-    return bare->findChild<T *>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-}
-
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template<class T = QWidget>
+T *BareControl(std::string_view name)
+{
+    return bare->findChild<T *>(ToQString(name));
 }
 
 // The bare copy of the window's notification, the one plain widget among its controls.
