@@ -4,7 +4,7 @@
 page in each engine a few times with Orca running (tests/shared/orca_on_xvfb.sh)
 and gives, per client, the median and the worst delay from the key press or
 click to Orca's utterance, of a check's result and of a new level, as
-Orca's own log times them.
+its speech service receives them.
 
 Usage: orca_delays.py PROGRAM SITE_DIR SOURCE_DIR [RUNS [CLIENT...]]
        CLIENT: window, chromium or firefox (all three by default)

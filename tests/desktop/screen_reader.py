@@ -19,6 +19,10 @@ from atspi_window import (BUTTON_CAPTIONS, DIGITS, ROWS, TAB_ORDER, TEXT_ROLES, 
 from rows import box_heard, button_heard, level_heard  # noqa: E402
 
 SCREENSHOT = sys.argv[1]
+# Only bounds on waiting, reached when what is waited for never comes: a
+# notification or a focus change, and the window on the bus at start.
+CEILING = 30
+UP_CEILING = 60
 
 failures = []
 notifications = []
@@ -50,7 +54,7 @@ def counted_controls(frame):
 
 
 def wait_for_focus(frame, accessible, what):
-    return check(pump(5, lambda: state(accessible, pyatspi.STATE_FOCUSED)), "focus reaches " + what)
+    return check(pump(CEILING, lambda: state(accessible, pyatspi.STATE_FOCUSED)), "focus reaches " + what)
 
 
 def exercise_of(box):
@@ -67,7 +71,7 @@ def answer_row(frame, controls, box_name, right):
     xdotool("key", "Return")
     mark = "OK" if right else "None"
     expected = button_heard(caption, mark)
-    heard = pump(5, lambda: expected in notifications)
+    heard = pump(CEILING, lambda: expected in notifications)
     check(heard, "after Return in %s the screen reader is notified %r (notifications: %r)"
           % (box_name, expected, notifications))
     check(box.name == box_heard(caption, mark), "%s is named %r" % (box_name, box.name))
@@ -88,18 +92,18 @@ def play_level(frame, controls, level, wrong_row):
             answer_row(frame, controls, control, right=True)
     notifications.clear()
     xdotool("key", "space")
-    check(pump(5, lambda: controls["Label21"].name == level_heard(level + 1)),
+    check(pump(CEILING, lambda: controls["Label21"].name == level_heard(level + 1)),
           "after Далее the level reads %d (it reads %r)" % (level + 1, controls["Label21"].name))
-    check(pump(5, lambda: level_heard(level + 1) in notifications),
+    check(pump(CEILING, lambda: level_heard(level + 1) in notifications),
           "after Далее the screen reader is notified of level %d (notifications: %r)" % (level + 1, notifications))
     for button, caption in BUTTON_CAPTIONS.items():
-        check(pump(2, lambda: controls[button].name == button_heard(caption, "None")), button + " reads None again")
+        check(pump(CEILING, lambda: controls[button].name == button_heard(caption, "None")), button + " reads None again")
     xdotool("key", "Tab")
 
 
 def main():
     frame = None
-    pump(20, lambda: find_frame() is not None)
+    pump(UP_CEILING, lambda: find_frame() is not None)
     frame = find_frame()
     if not check(frame is not None, "a window named %r reaches the accessibility bus" % TITLE):
         return

@@ -27,7 +27,7 @@ fi
 
 QT_QPA_PLATFORM=xcb "$program" >"$workdir/app.log" 2>&1 &
 started+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+window=$(timeout "$UP_CEILING" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
 if [ -z "$window" ]; then
     echo "FAIL: no window titled $title appeared"
     cat "$workdir/app.log"
@@ -51,13 +51,15 @@ outer_geometry() {
 
 expected='190,105 700x517'
 geometry=
-# A window manager frames the window a moment after it appears.
-for _ in $(seq 50); do
-    geometry=$(outer_geometry) && [ "$geometry" = "$expected" ] && break
+# A window manager frames the window a moment after it appears; on a busy
+# machine, many moments.
+deadline=$((SECONDS + UP_CEILING))
+until geometry=$(outer_geometry) && [ "$geometry" = "$expected" ] || [ $SECONDS -ge $deadline ]; do
     sleep 0.1
 done
 if [ "$geometry" != "$expected" ]; then
     echo "FAIL: the window's outer geometry is '$geometry', expected '$expected'"
+    [ -z "$with_frame" ] || { echo "--- openbox's log"; tail -n 20 "$workdir/openbox.log"; }
     exit 1
 fi
 echo "PASS: $title at $geometry${with_frame:+ with its frame}"

@@ -2,11 +2,11 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 # Starts the real program and the Orca screen reader on a private X server,
-# framed by openbox, with their own D-Bus session and accessibility bus; acts
-# as a learner with real key presses and a mouse click (orca_speaks.py), then
-# stops Orca and judges what it said by its own debug log, whose lines carry
-# the time they were spoken. Orca needs no sound device: it logs every
-# utterance, spoken or not. Given a web site instead, its player
+# framed by openbox, with their own D-Bus session, accessibility bus and
+# speech service; acts as a learner with real key presses and a mouse click
+# (orca_speaks.py), then judges what Orca said by what it gave the speech
+# service to speak, which that service records with the time as it comes
+# (speech_service.py). Given a web site instead, its player
 # (tests/web/orca_web.py) plays the page in a browser engine, Chromium or
 # Firefox ESR, the same way, and it is judged alike.
 #
@@ -37,10 +37,13 @@ if [ "$1" = --in-session ]; then
  "profiles": {"default": {"profile": ["Default", "default"], "sayAllOnLoad": false,
                           "structuralNavigationEnabled": false}}}
 SETTINGS
-    # Orca logs every utterance whether a voice speaks it or not. Without a
-    # sound server speech-dispatcher's voice can hang, and Orca with it, so
-    # Orca finds no speech service here: one it cannot reach, none started.
-    SPEECHD_ADDRESS="unix_socket:$workdir/no-speech-service" SPEECHD_CMD=/bin/false \
+    /usr/bin/python3 "$here/speech_service.py" "$workdir/speech" "$workdir/spoken.jsonl" \
+        >"$workdir/speech.log" 2>&1 &
+    speech=$!
+    wait_up "the speech service (speech_service.py)" $! "$workdir/speech.log" test -S "$workdir/speech"
+    # Orca's own log is kept for a failing run only: it is written through
+    # a buffer, and a busy machine may end the run before the buffer is.
+    SPEECHD_ADDRESS="unix_socket:$workdir/speech" SPEECHD_CMD=/bin/false \
         orca -u "$workdir/orca" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
     orca=$!
     if [ -n "$app" ]; then
@@ -49,28 +52,32 @@ SETTINGS
         /usr/bin/python3 "$1" "$workdir/actions.json" "${@:2}" >"$workdir/app.log" 2>&1
     fi
     acted=$?
-    # Orca writes its log as it exits.
+    # Orca writes the end of its log as it exits, if it does.
     kill -TERM "$orca" 2>/dev/null
     for _ in $(seq 100); do
         kill -0 "$orca" 2>/dev/null || break
         sleep 0.1
     done
+    kill -0 "$orca" 2>/dev/null && orca_exit="Orca did not exit within 10 s of TERM: its log may lack its end"
     kill -KILL "$orca" 2>/dev/null
     wait "$orca" 2>/dev/null
     [ -z "$app" ] || kill "$app" 2>/dev/null
+    kill "$speech" 2>/dev/null
     status=$acted
     if [ $acted -eq 0 ]; then
-        /usr/bin/python3 "$here/orca_speaks.py" judge "$workdir/actions.json" "$workdir/orca.log"
+        /usr/bin/python3 "$here/orca_speaks.py" judge "$workdir/actions.json" "$workdir/spoken.jsonl"
         status=$?
     fi
     if [ $status -ne 0 ]; then
         echo "--- program output"; cat "$workdir/app.log"
         echo "--- Orca's output"; tail -n 20 "$workdir/orca.out"
+        [ -z "${orca_exit:-}" ] || echo "NOTE: $orca_exit"
         echo "--- why Orca let events go, by its own log"
         grep -oE "DELUGE|Ignoring [^(]*|due to [a-z ]*" "$workdir/orca.log" | sort | uniq -c | sort -rn | head -n 12
         # A failure beside a load may not come back; its whole log outlives the test.
-        kept=$(mktemp "${TMPDIR:-/tmp}/orca-failed.XXXXXX.log") && cp "$workdir/orca.log" "$kept" &&
-            echo "--- Orca's whole log is kept in $kept"
+        kept=$(mktemp -d "${TMPDIR:-/tmp}/orca-failed.XXXXXX") &&
+            cp "$workdir/orca.log" "$workdir/spoken.jsonl" "$workdir/actions.json" "$kept" 2>/dev/null
+        echo "--- Orca's whole log, what it gave to be spoken and the learner's actions are kept in $kept"
         # Another screen reader takes keys and events from this one's bus.
         others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
         [ -z "$others" ] || echo "NOTE: another Orca of this user ran beside this test (pid $others); repeat it alone"
@@ -91,12 +98,19 @@ if [ $# -gt 1 ]; then
             /usr/bin/python3 -c 'import websockets' 2>/dev/null || skip "python3-websockets is not installed" ;;
     esac
 fi
-# Orca starts only where no other Orca of the same user runs: not beside the
-# screen reader of a developer who uses one, nor beside another run of this test.
-pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca runs for this user"
+# Orca starts only where it sees no other Orca of the same user. In a
+# process namespace of its own (root can make one) it sees none: neither the
+# screen reader of a developer who uses one, nor the Orca of another test run
+# on the machine, and every process in it ends with the test. Elsewhere it
+# must run alone.
+own_processes=(unshare --pid --fork --mount-proc --kill-child)
+if ! "${own_processes[@]}" true 2>/dev/null; then
+    own_processes=()
+    pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca runs for this user"
+fi
 
 new_workdir
 export workdir
 start_xvfb "$workdir"
 start_openbox "$workdir"
-dbus-run-session -- "$0" --in-session "$@"
+"${own_processes[@]}" dbus-run-session -- "$0" --in-session "$@"

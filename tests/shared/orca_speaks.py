@@ -3,16 +3,15 @@
 """A learner who cannot see, with Orca running: checks rows by Return in the
 answer box, by Space on the focused row button and by a mouse click, tries
 "Далее" too early and then after a whole level, and notes the time of each
-key press and click. Then, from Orca's own debug log, judges what Orca said
-after each of them.
+key press and click. Then, from what Orca gave its speech service to speak
+(speech_service.py), judges what Orca said after each of them.
 
 Usage: orca_speaks.py act ACTIONS.json
-       orca_speaks.py judge ACTIONS.json ORCA.log
+       orca_speaks.py judge ACTIONS.json SPOKEN.jsonl
 """
 
 import datetime
 import json
-import re
 import sys
 import time
 
@@ -27,6 +26,9 @@ SETTLE = 2.0
 # taken as never spoken. Only a bound on waiting: how soon Orca speaks is a
 # figure of bench/orca_delays.py, not a verdict here.
 CEILING = 10.0
+# How long Orca, the window or the page may take to come up on a busy
+# machine; only a bound on waiting.
+UP_CEILING = 60
 # At most this often: once as the notification, once more where Orca also
 # reads the new name of the focused control.
 AT_MOST = 2
@@ -99,8 +101,10 @@ class Learner:
 
 
 def act(actions_file):
-    if not pump(30, lambda: find_frame() is not None and application("orca") is not None):
-        fail("the window and Orca reach the accessibility bus")
+    if not pump(UP_CEILING, lambda: application("orca") is not None):
+        fail("Orca is not up: it never reached the accessibility bus")
+    if not pump(UP_CEILING, lambda: find_frame() is not None):
+        fail("the window never reached the accessibility bus")
     frame = find_frame()
     controls = controls_of(frame)
     if len(controls) < 20:
@@ -185,25 +189,23 @@ def name_in(utterance):
     return text
 
 
-def spoken_in(log_file):
-    """Every utterance of Orca's log with the time it was spoken."""
+def spoken_in(record_file):
+    """Every message Orca gave the speech service, with the time it came."""
     spoken = []
-    # Orca quotes the utterance, then may add the voice it speaks in.
-    line = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*?)'\s*(?:\{|voice=|$)")
-    with open(log_file, errors="replace") as log:
-        for text in log:
-            found = line.match(text)
-            if found:
-                spoken.append((seconds(found.group(1)), found.group(2)))
+    with open(record_file, encoding="utf-8") as record:
+        for line in record:
+            said = json.loads(line)
+            if said["kind"] == "speak":
+                spoken.append((seconds(said["time"]), said["text"]))
     return spoken
 
 
-def judge(actions_file, log_file):
+def judge(actions_file, record_file):
     with open(actions_file) as source:
         actions = json.load(source)
-    spoken = spoken_in(log_file)
+    spoken = spoken_in(record_file)
     if not spoken:
-        fail("Orca's log holds no SPEECH OUTPUT line")
+        fail("Orca gave the speech service nothing to speak")
     failures = 0
     starts = [seconds(action["time"]) for action in actions]
     for index, action in enumerate(actions):

@@ -21,6 +21,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -256,12 +257,15 @@ class WebKitBrowser(SeleniumBrowser):
         # Its own data folder, as every engine here has a profile of its own.
         os.environ["XDG_DATA_HOME"] = os.environ["XDG_CACHE_HOME"] = profile
         self.service = chromium.on_loopback(Service)("/usr/bin/WebKitWebDriver", service_args=["--host=127.0.0.1"])
-        self.service.start()
+        try:
+            self.service.start()
+        except Exception as error:
+            raise RuntimeError("WebKitWebDriver did not start: %s" % error) from error
         try:
             self.driver = webdriver.Remote(command_executor=self.service.service_url, options=options)
-        except Exception:
+        except Exception as error:
             self.service.stop()
-            raise
+            raise RuntimeError("MiniBrowser did not start under WebKitWebDriver: %s" % error) from error
         self.driver.set_script_timeout(120)
         self.viewport(1024, 768)
 
@@ -487,11 +491,17 @@ class Display:
         if os.environ.get("NUMBER_SYSTEMS_TEST_DISPLAY"):
             return
         read, write = os.pipe()
+        log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24",
-                                         "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+                                         "-nolisten", "tcp"], pass_fds=[write], stderr=log)
         os.close(write)
+        # Xvfb writes its display's number once it takes connections, and
+        # closes the pipe unwritten if it never will.
         with os.fdopen(read) as number:
             self.name = ":" + number.readline().strip()
+        if self.name == ":":
+            log.seek(0)
+            raise RuntimeError("Xvfb did not start: %s" % log.read()[-2000:].decode(errors="replace"))
         os.environ["DISPLAY"] = os.environ["NUMBER_SYSTEMS_TEST_DISPLAY"] = self.name
 
     def close(self):

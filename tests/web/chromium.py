@@ -54,21 +54,25 @@ def start(profile, *arguments, headless=True, page="about:blank"):
                "--disable-background-networking", "--disable-component-update", "--disable-sync",
                "--disable-dev-shm-usage", "--user-data-dir=" + profile, "--remote-debugging-port=0",
                *arguments] + (["--headless=new"] if headless else []) + [page]
-    browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = os.path.join(profile, "chromium.log")
+    with open(log, "w") as out:
+        browser = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
     port_file = os.path.join(profile, "DevToolsActivePort")
-    deadline = time.monotonic() + 30
+    # Only a bound on waiting: on two busy cores Chromium takes seconds.
+    deadline = time.monotonic() + 60
     while not read(port_file):
         if browser.poll() is not None or time.monotonic() > deadline:
             browser.kill()
-            raise RuntimeError("Chromium did not start: %s" % " ".join(command))
+            with open(log, errors="replace") as written:
+                raise RuntimeError("Chromium did not start: %s\n%s" % (" ".join(command), written.read()[-2000:]))
         time.sleep(0.05)
     options = webdriver.ChromeOptions()
     options.debugger_address = "127.0.0.1:" + read(port_file)[0]
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     try:
         driver = Chromium(service=on_loopback(Service)("/usr/bin/chromedriver"), options=options)
-    except Exception:
+    except Exception as error:
         browser.kill()
-        raise
+        raise RuntimeError("ChromeDriver did not start or did not reach Chromium: %s" % error) from error
     driver.browser = browser
     return driver

@@ -69,7 +69,8 @@ class Nginx:
                                         rule=RULES[rule]))
             self.process = subprocess.Popen([os.path.join(nginx_dir, "usr", "sbin", "nginx"), "-p", self.work,
                                              "-c", config, "-e", os.path.join(self.work, "error.log")])
-            deadline = time.monotonic() + 10
+            # Only a bound on waiting: on two busy cores nginx takes seconds.
+            deadline = time.monotonic() + 60
             while self.process.poll() is None and time.monotonic() < deadline:
                 try:
                     socket.create_connection(("127.0.0.1", self.port), 0.2).close()

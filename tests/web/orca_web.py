@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(source, "web"))
 sys.path.insert(0, os.path.join(source, "tests", "shared"))
 import serve  # noqa: E402
 from atspi_window import ROWS, application, descendants, pump, to_base, xdotool  # noqa: E402
-from orca_speaks import Learner, fail  # noqa: E402
+from orca_speaks import UP_CEILING, Learner, fail  # noqa: E402
 from rows import CHECKED_ROWS, box_heard, button_heard, level_heard, row_of  # noqa: E402
 
 BUTTONS = {row.answer: row.button for row in CHECKED_ROWS}
@@ -33,8 +33,8 @@ EXERCISES = {row.answer: row.exercise for row in CHECKED_ROWS}
 
 
 def main():
-    if not pump(30, lambda: application("orca") is not None):
-        fail("Orca reaches the accessibility bus")
+    if not pump(UP_CEILING, lambda: application("orca") is not None):
+        fail("Orca is not up: it never reached the accessibility bus")
     server, address = serve.start(site, 0, "/drill/")
     profile = tempfile.mkdtemp()
     browser = browsers.start(engine, profile, on_screen=True, page=address)
@@ -61,7 +61,7 @@ def live_region_roles():
 
 
 def act(browser):
-    if not pump(10, lambda: browser.displayed("TForm1")):
+    if not pump(UP_CEILING, lambda: browser.displayed("TForm1")):
         fail("the board is dealt")
     roles = live_region_roles()
     if roles != ["section"]:

@@ -136,7 +136,8 @@ class BrowserTest(unittest.TestCase):
         self.browser.get(address or self.address)
         self.wait_until_dealt()
 
-    def wait_until(self, condition, seconds=10):
+    # Only a bound on waiting for what a busy machine may be slow to show.
+    def wait_until(self, condition, seconds=30):
         deadline = time.monotonic() + seconds
         while not condition():
             if time.monotonic() > deadline:
@@ -550,7 +551,7 @@ class ColoursTest(unittest.TestCase):
                     with self.subTest(scheme=scheme, size=size):
                         browser.viewport(width, height)
                         browser.get(self.address)
-                        deadline = time.monotonic() + 10
+                        deadline = time.monotonic() + 30
                         while not browser.displayed("TForm1") and time.monotonic() < deadline:
                             time.sleep(0.05)
                         self.assertTrue(browser.script("return matchMedia(arguments[0]).matches", {

@@ -170,7 +170,7 @@ const done = arguments[arguments.length - 1];
     });
     await registration.update().catch(() => {});
     // The visit's own look may still be on its way.
-    for (const deadline = Date.now() + 20000; Date.now() < deadline;) {
+    for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
         if (registration.waiting)
             return 'installed';
         if (registration.installing && await settled(registration.installing) === 'redundant')
@@ -214,7 +214,7 @@ class UpdateTest(unittest.TestCase):
 
     def shown(self):
         """What the page came to: the board dealt, or its message."""
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             try:
                 shown = self.browser.script(SHOWN, False)

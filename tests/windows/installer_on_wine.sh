@@ -69,8 +69,12 @@ started+=("$program")
 if ! wait_for_window; then
     fail "no window titled Системы счисления: $(tail -n 5 "$workdir/program.log")"
 else
-    sleep 1
-    frame=$("$wine" "$window_frame" | tr -d '\r')
+    # Wine frames the window a moment after it shows; on a busy machine, many moments.
+    deadline=$((SECONDS + UP_CEILING))
+    until frame=$("$wine" "$window_frame" | tr -d '\r') && [ "$frame" = "190,105 700x517" ] ||
+            [ $SECONDS -ge $deadline ]; do
+        sleep 0.5
+    done
     [ "$frame" = "190,105 700x517" ] || fail "window's frame, as Windows has it, at $frame, not 190,105 700x517"
     answer_in_window 1234 "$screenshot"
     kill -0 "$program" 2>/dev/null || fail "the program ended after an answer and Return"
@@ -79,8 +83,8 @@ wineserver --kill && wineserver --wait
 
 "$wine" "C:\\Program Files\\Number Systems\\uninstall.exe" /S && wineserver --wait
 # The uninstaller runs on from a copy of itself; it is done once its folder is gone.
-for _ in $(seq 100); do
-    [ -e "$programs" ] || break
+deadline=$((SECONDS + UP_CEILING))
+while [ -e "$programs" ] && [ $SECONDS -lt $deadline ]; do
     sleep 0.1
 done
 [ ! -e "$programs" ] || fail "left behind: $(find "$programs")"

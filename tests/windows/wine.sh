@@ -46,14 +46,14 @@ new_windows_desktop() {
 }
 
 # wait_for_window: sets window to the program's X window once it shows;
-# fails after 30 s.
+# fails after the ceiling of desktop.sh.
 wait_for_window() {
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name '^Системы счисления$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && return 0
+    local deadline=$((SECONDS + UP_CEILING))
+    until window=$(xdotool search --onlyvisible --name '^Системы счисления$' 2>/dev/null | head -n 1) &&
+            [ -n "$window" ]; do
+        [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # answer_in_window ANSWER SCREENSHOT: types ANSWER into the box that has the
