@@ -4,12 +4,14 @@
 # step that installs whichever of them are missing.
 
 # The Debian package is built with what run.sh installs: dpkg-dev and file find its dependencies.
+# The tests' brand-new roots are made by mmdebstrap and bound by mount, which
+# Debian 14 no longer installs everywhere.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgmp-dev dpkg-dev file qt6-wayland fonts-liberation
               fonts-dejavu-core)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-dev
                xvfb xdotool x11-utils x11-apps netpbm openbox weston
                dbus-daemon at-spi2-core python3-pyatspi orca
-               reuse lintian desktop-file-utils appstream mmdebstrap)
+               reuse lintian desktop-file-utils appstream mmdebstrap mount)
 
 # windows.sh builds Qt and GMP from Debian's source packages with the MinGW-w64
 # compilers (dpkg-dev unpacks the sources; m4 and a native C compiler, which

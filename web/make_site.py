@@ -56,6 +56,12 @@ LICENSES = [
 RUNTIME_FILES = ("src/", "system/lib/libc/", "system/lib/libcxx", "system/lib/compiler-rt",
                  "system/lib/dlmalloc")
 
+# The copyright and licence lines of every file made here. reuse would read
+# them as this script's own, and newer versions find them invalid there.
+# REUSE-IgnoreStart
+NOTICE = ("SPDX-FileCopyrightText: The number-systems authors", "SPDX-License-Identifier: MIT")
+# REUSE-IgnoreEnd
+
 
 def read_layout(ui_file):
     """The window's title, size and controls, in the order of the file."""
@@ -161,8 +167,7 @@ def stylesheet(size, controls, order, facts):
 
 def common_rules(facts):
     return [
-        "/* SPDX-FileCopyrightText: The number-systems authors */",
-        "/* SPDX-License-Identifier: MIT */",
+        *("/* %s */" % line for line in NOTICE),
         "/* Made from Unit1.ui by make_site.py. */",
         "html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }",
         # The window's colours, and where the system asks for it, a dark
@@ -284,8 +289,7 @@ def policy(scripts=None, styles=None):
 def page(title, body, head_extra, csp, lang="ru"):
     return "\n".join([
         "<!DOCTYPE html>",
-        "<!-- SPDX-FileCopyrightText: The number-systems authors -->",
-        "<!-- SPDX-License-Identifier: MIT -->",
+        *("<!-- %s -->" % line for line in NOTICE),
         '<html lang="%s">' % lang,
         "<head>",
         '<meta charset="utf-8">',
