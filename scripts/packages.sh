@@ -25,10 +25,11 @@ WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-
 # web.sh builds GMP from Debian's source package and the drill with
 # emscripten (Node runs the drill's tests), makes the icons, and tests the page
 # in Chromium and WebKitGTK driven by Selenium and in Firefox over WebDriver
-# BiDi (python3-websockets), and with Orca.
+# BiDi (python3-websockets), and with Orca. WebKitGTK's driver took a new
+# name in Debian 14: where a release has either name, A|B takes the first it has.
 WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs googletest libboost-dev
               librsvg2-bin python3 chromium chromium-driver python3-selenium fonts-liberation
-              firefox-esr webkit2gtk-driver python3-websockets
+              firefox-esr 'webkitgtk-webdriver|webkit2gtk-driver' python3-websockets
               xvfb xdotool x11-utils openbox dbus-daemon at-spi2-core python3-pyatspi orca)
 
 # The site's tests also serve it from Debian's nginx, as a school's server
@@ -36,20 +37,32 @@ WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs goog
 # would start a web server of the system's on port 80.
 WEB_UNPACKED_PACKAGES=(nginx nginx-common)
 
+# ensure_packages PACKAGE...: installs those not installed. A package given
+# as A|B is there when either is, and is installed as the first of them
+# that the release has.
 ensure_packages() {
-    local installed missing=()
-    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null || true)
+    local installed package choice missing=()
+    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' ${*//|/ } 2>/dev/null || true)
     for package in "$@"; do
-        grep -qx "$package installed" <<<"$installed" || missing+=("$package")
+        for choice in ${package//|/ }; do
+            grep -qxF "$choice installed" <<<"$installed" && continue 2
+        done
+        missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    [ "$(id -u)" -ne 0 ] || apt-get update
+    for package in "${!missing[@]}"; do
+        for choice in ${missing[$package]//|/ }; do
+            apt-cache show "$choice" >/dev/null 2>&1 && { missing[$package]=$choice; break; }
+        done
+        missing[$package]=${missing[$package]%%|*}
+    done
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing Debian packages; install them with:" >&2
         echo "sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
         exit 1
     fi
     echo "Installing ${missing[*]}" >&2
-    apt-get update
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
