@@ -5,7 +5,8 @@
 
 # The Debian package is built with what run.sh installs: dpkg-dev and file find its dependencies.
 # The tests' brand-new roots are made by mmdebstrap and bound by mount, which
-# Debian 14 no longer installs everywhere.
+# Debian 14 no longer installs everywhere; the Orca tests mount their own
+# /proc with it too.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgmp-dev dpkg-dev file qt6-wayland fonts-liberation
               fonts-dejavu-core)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-dev
@@ -30,7 +31,7 @@ WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-
 WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs googletest libboost-dev
               librsvg2-bin python3 chromium chromium-driver python3-selenium fonts-liberation
               firefox-esr 'webkitgtk-webdriver|webkit2gtk-driver' python3-websockets
-              xvfb xdotool x11-utils openbox dbus-daemon at-spi2-core python3-pyatspi orca)
+              xvfb xdotool x11-utils openbox dbus-daemon at-spi2-core python3-pyatspi orca mount)
 
 # The site's tests also serve it from Debian's nginx, as a school's server
 # would; web.sh unpacks it into the cache rather than installing it, which

@@ -101,9 +101,12 @@ fi
 # Orca starts only where it sees no other Orca of the same user. In a
 # process namespace of its own (root can make one) it sees none: neither the
 # screen reader of a developer who uses one, nor the Orca of another test run
-# on the machine, and every process in it ends with the test. Elsewhere it
-# must run alone.
-own_processes=(unshare --pid --fork --mount-proc --kill-child)
+# on the machine, and every process in it ends with the test. Its /proc is
+# mounted anew over a copy that passes nothing back, which works in a chroot
+# too, where / is no mount point and unshare --mount-proc fails. Elsewhere
+# Orca must run alone.
+own_processes=(unshare --pid --fork --mount --propagation unchanged --kill-child
+               sh -c 'mount --make-rslave /proc && mount -t proc proc /proc && exec "$@"' own-processes)
 if ! "${own_processes[@]}" true 2>/dev/null; then
     own_processes=()
     pgrep -u "$(id -u)" -x orca >/dev/null && skip "another Orca runs for this user"
