@@ -9,7 +9,10 @@ set -euo pipefail
 . "$(dirname "$0")/wine.sh"
 use_wineprefix "$1"
 shift
-# Test programs start one after another, two at a time; a Wine server that
-# stays a while between them is never caught as it shuts down.
-wineserver --persistent=30 >/dev/null 2>&1 || true  # one is running already
-exec "$wine" "$@"
+# The tests share one Wine server, started before the first and stopped
+# after the last (wine_server.sh); a program run alone starts its own.
+status=0
+"$wine" "$@" || status=$?
+# A program that ends without a word is told apart from a failing test.
+[ $status -eq 0 ] || echo "wine_run.sh: $(basename "$1") ended with status $status under Wine" >&2
+exit $status
