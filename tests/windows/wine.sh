@@ -25,12 +25,16 @@ use_wineprefix() {
     (
         flock 9
         if [ ! -e "$WINEPREFIX/system.reg" ]; then
-            DISPLAY= "$wine" wineboot --init >/dev/null 2>&1 && wineserver --wait
+            DISPLAY= "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 && wineserver --wait || {
+                echo "FAIL: Wine could not make its prefix $WINEPREFIX; the end of its log:"
+                tail -n 20 "$WINEPREFIX.log" | sed 's/^/    /'
+                exit 1
+            }
             # Windows has its fonts in its Fonts folder; Wine's stand-ins for
             # them (Tahoma among them) go there too.
             cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
         fi
-    ) 9>"$WINEPREFIX.lock"
+    ) 9>"$WINEPREFIX.lock" || exit 1
 }
 
 # new_windows_desktop: in the scratch folder of new_workdir (desktop.sh), a
