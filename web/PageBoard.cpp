@@ -55,6 +55,17 @@ EM_JS(void, page_write, (int control, const char *where, const char *text, std::
         element.setAttribute(name, value);
 });
 
+// Writes what screen readers are told into the live region, in a task of
+// its own after the browser's next frame, by which the board's changes have
+// gone out to them. Orca 43 lets a live region's change go when it finds
+// fifty and more events behind it, as the changes of a new level are, and
+// takes it when it comes after them.
+EM_JS(void, page_announce, (int control, const char *text, std::size_t length), {
+    const element = Module['controls'][control];
+    const value = (Module['decoder'] = Module['decoder'] || new TextDecoder()).decode(HEAPU8.subarray(text, text + length));
+    requestAnimationFrame(() => setTimeout(() => { element.textContent = value; }));
+});
+
 constexpr const char *TextContent = "textContent";
 constexpr const char *Value = "value";
 constexpr const char *AriaLabel = "aria-label";
@@ -163,7 +174,7 @@ void PageBoard::Announce(std::string text)
     if (alternate)
         text += "\u00a0";
     alternate = !alternate;
-    Write(announcement, TextContent, text);
+    page_announce(announcement, text.data(), text.size());
 }
 
 } // namespace web

@@ -145,6 +145,16 @@ class BrowserTest(unittest.TestCase):
             time.sleep(0.05)
         return True
 
+    def settle(self):
+        """Past the frame and the task after it, where an announcement would be made."""
+        self.browser.async_script(
+            "const done = arguments[arguments.length - 1]; requestAnimationFrame(() => setTimeout(done));")
+
+    def assert_announced(self, expected):
+        """Screen readers are told in a task after the next frame."""
+        self.wait_until(lambda: self.text("Announcement").strip() == expected)
+        self.assertEqual(self.text("Announcement").strip(), expected)
+
     def wait_until_dealt(self):
         if not self.wait_until(lambda: self.browser.displayed("TForm1")):
             self.fail("the board is shown once dealt; the page says %r" % self.text("Message"))
@@ -211,7 +221,7 @@ class DrillTest(BrowserTest):
                     self.assertEqual(self.text("Label19"), bin(value)[2:])
                     self.assertEqual(self.text("Label20"), bin(answer)[2:])
                     self.assertEqual(self.text(button), mark)
-                    self.assertEqual(self.text("Announcement").strip(), button_heard(caption, mark))
+                    self.assert_announced(button_heard(caption, mark))
                     self.assert_name(button, button_heard(caption, mark))
                     self.assert_name(box, box_heard(caption, mark))
             with self.subTest(row=caption, then="a wrong answer keeps OK"):
@@ -221,9 +231,11 @@ class DrillTest(BrowserTest):
 
     def test_advance_is_refused_until_every_row_is_ok_then_deals_longer_numbers(self):
         self.open()
+        self.settle()
         announced = self.text("Announcement")
         self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "1", "refused with every row None")
+        self.settle()
         self.assertEqual(self.text("Announcement"), announced, "a refused advance says nothing")
         def answer(row):
             self.enter(row.answer, written(int(self.text(row.exercise), row.base), row.answer_base))
@@ -236,7 +248,7 @@ class DrillTest(BrowserTest):
         answer(last)
         self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "2")
-        self.assertEqual(self.text("Announcement").strip(), level_heard(2))
+        self.assert_announced(level_heard(2))
         self.assert_name("Label21", level_heard(2))
         for row in ROWS:
             with self.subTest(row=row.caption):
