@@ -25,12 +25,21 @@ if [ "$1" = --in-session ]; then
         QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$workdir/app.log" 2>&1 &
         app=$!
     fi
-    # Orca's preferences stay in a folder of this test's own. A page is not
-    # read aloud as it loads, and digits are not Orca's keys for moving
-    # between headings: until Orca has turned to focus mode in a box, on a
-    # busy machine seconds after the box took the focus, they would be taken
-    # as such instead of reaching the box. What Orca says is the same.
-    mkdir -p "$workdir/orca"
+    # Orca's preferences stay in a folder of this test's own: up to Orca 48
+    # the one -u names, from Orca 51 on GSettings, kept in a key file there.
+    # A page is not read aloud as it loads, and digits are not Orca's keys
+    # for moving between headings: until Orca has turned to focus mode in a
+    # box, on a busy machine seconds after the box took the focus, they would
+    # be taken as such instead of reaching the box. What Orca says is the same.
+    mkdir -p "$workdir/orca" "$workdir/config/glib-2.0/settings"
+    cat >"$workdir/config/glib-2.0/settings/keyfile" <<'SETTINGS'
+[org/gnome/orca/default/document]
+say-all-on-load=false
+[org/gnome/orca/default/structural-navigation]
+enabled=false
+SETTINGS
+    preferences=()
+    orca --help 2>&1 | grep -q -- --user-prefs && preferences=(-u "$workdir/orca")
     cat >"$workdir/orca/user-settings.conf" <<'SETTINGS'
 {"general": {"sayAllOnLoad": false, "structuralNavigationEnabled": false},
  "pronunciations": {}, "keybindings": {},
@@ -44,7 +53,8 @@ SETTINGS
     # Orca's own log is kept for a failing run only: it is written through
     # a buffer, and a busy machine may end the run before the buffer is.
     SPEECHD_ADDRESS="unix_socket:$workdir/speech" SPEECHD_CMD=/bin/false \
-        orca -u "$workdir/orca" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
+        XDG_CONFIG_HOME="$workdir/config" GSETTINGS_BACKEND=keyfile \
+        orca "${preferences[@]}" --debug-file "$workdir/orca.log" >"$workdir/orca.out" 2>&1 &
     orca=$!
     if [ -n "$app" ]; then
         /usr/bin/python3 "$here/orca_speaks.py" act "$workdir/actions.json"

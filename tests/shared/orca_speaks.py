@@ -179,6 +179,19 @@ def heard_as(utterance):
     return text
 
 
+def heard_from(spoken, index):
+    """What the learner hears as message INDEX is spoken: the message, and
+    where Orca 51 speaks a control's role as a message of its own right
+    after its name, the two as one."""
+    said, text = spoken[index]
+    heard = [heard_as(text)]
+    if index + 1 < len(spoken):
+        then, role = spoken[index + 1]
+        if then - said < 0.1 and heard_as(role) in ROLE_WORDS:
+            heard.append(heard_as(text) + " " + heard_as(role))
+    return heard
+
+
 def name_in(utterance):
     """A control's name in what Orca reads of it on focus: the utterance
     without the role it names after it."""
@@ -223,7 +236,8 @@ def judge(actions_file, record_file):
                 print("FAIL: %s: a level was said" % action["what"])
                 failures += 1
             continue
-        heard = [t - start for t, text in spoken if start <= t < end and heard_as(text) == expected]
+        heard = [spoken[index][0] - start for index in range(len(spoken))
+                 if start <= spoken[index][0] < end and expected in heard_from(spoken, index)]
         if not heard or len(heard) > AT_MOST:
             print("FAIL: %s: %r must be said within %.0f s, at most %d times; it was said %d times" % (
                 action["what"], expected, CEILING, AT_MOST, len(heard)))
@@ -233,8 +247,8 @@ def judge(actions_file, record_file):
         # What is said of the row last carries its new mark.
         caption = action["caption"]
         about_row = [text for _, text in before_next if caption and heard_as(text).startswith(caption)]
-        if about_row and heard_as(about_row[-1]) != expected and name_in(about_row[-1]) not in (
-                expected, expected.replace(": ", ", ")):
+        # Its role may come with it, or (Orca 51) as a message of its own.
+        if about_row and name_in(about_row[-1]) not in (name_in(expected), name_in(expected).replace(": ", ", ")):
             print("FAIL: %s: the last word on the row is %r" % (action["what"], about_row[-1]))
             failures += 1
     sys.exit(1 if failures else 0)
