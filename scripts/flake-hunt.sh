@@ -5,13 +5,16 @@
 # beside a load of every processor, and prints how often each one passed, so
 # that a test which passes by luck or fails by chance is found before CI
 # finds it. The output of every failing run is kept in BUILD_DIR/flake-hunt/.
+# On two cores, as the smallest machine CI may have, run it under
+# taskset -c A,B: its load is then one busy loop on each of them.
 #
 #   scripts/flake-hunt.sh BUILD_DIR TEST_REGEX [N]
 #   scripts/flake-hunt.sh build/wasm 'web_page_in_|orca_speaks_in_' 10
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: scripts/flake-hunt.sh BUILD_DIR TEST_REGEX [N]" >&2; exit 2; }
 build=$1 regex=$2 runs=${3:-10}
-logs=$build/flake-hunt
+# A hunt of its own beside others on the same build keeps its logs apart.
+logs=$build/flake-hunt/$(date +%Y%m%d-%H%M%S)-$$
 mkdir -p "$logs"
 
 load=()
