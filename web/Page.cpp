@@ -15,13 +15,19 @@
 
 namespace {
 
-// The board is kept in the tab's own storage, under the page's path, so
-// that a reload, a tab the browser dropped and brought back, or a visit
-// to the licences and back finds the learner where they were, and a new
-// tab starts anew. Storage may be missing or full (a file opened from
-// disk, a private window): then nothing is kept.
+// The board is kept in the tab's own storage, under the site's folder, so
+// that a reload, a tab the browser dropped and brought back, or a visit to
+// the licences and back finds the learner where they were, whichever address
+// of the page (the folder, its index.html, with a query or a hash) they came
+// back to; a new tab starts anew. Storage may be missing or full (a file
+// opened from disk, a private window): then nothing is kept.
+EM_JS(void, page_name_the_board, (), {
+    const path = location.pathname;
+    Module['boardKey'] = 'number-systems board ' + path.slice(0, path.lastIndexOf('/') + 1);
+});
+
 EM_JS(void, page_keep, (const char *text, std::size_t length), {
-    const key = 'number-systems board ' + location.pathname;
+    const key = Module['boardKey'];
     try {
         sessionStorage.setItem(key, new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
     } catch (error) {
@@ -37,7 +43,7 @@ EM_JS(void, page_keep, (const char *text, std::size_t length), {
 EM_JS(int, page_kept_length, (), {
     let kept = null;
     try {
-        kept = sessionStorage.getItem('number-systems board ' + location.pathname);
+        kept = sessionStorage.getItem(Module['boardKey']);
     } catch (error) {
     }
     if (kept === null)
@@ -100,6 +106,7 @@ EMSCRIPTEN_KEEPALIVE void Keep()
 EMSCRIPTEN_KEEPALIVE void FormCreate()
 {
     page.emplace();
+    page_name_the_board();
     const std::optional<std::string> kept = Kept();
     if (!kept || !page->session.Restore(*kept))
         page->session.FormCreate();

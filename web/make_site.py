@@ -352,7 +352,7 @@ def license_page(title, archive):
         "<h1>%s: лицензии и исходный код <span lang=\"en\">(licences and source)</span></h1>" % html.escape(title),
         license_intro(archive, "the site's "),
         "<ul>", *items, "</ul>",
-        '<p><a href="../index.html">Вернуться к программе</a> · <a href="../index.html" lang="en">Back to the '
+        '<p><a href="../">Вернуться к программе</a> · <a href="../" lang="en">Back to the '
         "drill</a></p>",
     ])
 

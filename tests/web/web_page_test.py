@@ -669,6 +669,28 @@ class RestoreTest(BrowserTest):
                                  [row.answer for row in CHECKED_ROWS], "the focus goes where a fresh load puts it")
                 self.assert_clean_console()
 
+    def test_every_address_of_the_page_and_the_way_back_from_the_licences_keep_one_board(self):
+        self.open(self.address + "index.html")
+        self.enter("Edit2", written(int(self.text("Label6"), 16), 10))
+        for address in ["", "index.html", "?from=school#top", "licences' way back"]:
+            with self.subTest(address=address):
+                before = self.board()
+                if address == "licences' way back":
+                    self.browser.get(self.address + "licenses/index.html")
+                    back = self.browser.script("return document.querySelector('a[href=\"../\"]').href")
+                    self.open(back, fresh=False)
+                else:
+                    self.open(self.address + address, fresh=False)
+                self.assertEqual(self.board(), before)
+        with self.subTest("a board played on elsewhere is the one that comes back"):
+            self.answer_every_row()
+            self.browser.click("Button9")
+            self.open(self.address + "index.html", fresh=False)
+            self.assertEqual(self.text("Label21"), "2")
+            self.open(self.address, fresh=False)
+            self.assertEqual(self.text("Label21"), "2")
+        self.assert_clean_console()
+
     def test_new_tab_starts_a_new_drill(self):
         # Last of its class: the new tab has none of the scripts the test
         # runs before the page's own.
