@@ -249,6 +249,10 @@ def narrow_rules(facts):
         "  #TForm1 > textarea { min-height: 88px; }",
         "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % facts["nextButton"],
         "  #TForm1 > .level { font-size: %dpx; grid-row: 1; }" % facts["levelPixelSize"],
+        # The way to the licences is a target like every other.
+        "  .licenses { font-size: 16px; }",
+        "  .licenses a, .licenses summary { display: inline-flex; align-items: center; min-height: 44px; "
+        "min-width: 44px; }",
         "}",
     ]
 

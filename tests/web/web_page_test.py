@@ -419,6 +419,11 @@ class ScreensTest(BrowserTest):
             if cls != "QLabel":
                 self.assertGreaterEqual(min(rect["width"], rect["height"]), 44, name + " takes a finger")
             self.assertGreaterEqual(size, 16, name + "'s text")
+        link = self.browser.script(
+            "const e = document.querySelector('.licenses a, .licenses summary'); const r = e.getBoundingClientRect();"
+            " return [r.width, r.height, parseFloat(getComputedStyle(e).fontSize)];")
+        self.assertGreaterEqual(min(link[:2]), 44, "the licences' link takes a finger")
+        self.assertGreaterEqual(link[2], 16, "the licences' link's text")
         boxes = [row.answer for row in CHECKED_ROWS]
         keyboards = self.browser.script(
             "return arguments[0].map(name => Object.fromEntries(['inputmode', 'autocapitalize', 'autocorrect',"
