@@ -447,7 +447,13 @@ class FirefoxBrowser(Browser):
         self.bidi.command("script.removePreloadScript", script=handle)
 
     def console_errors(self):
-        return [event["params"]["text"] for event in self.bidi.events
+        """The errors logged since the last call, as Chromium's driver gives
+        them: one test's error is not told again in the next test's."""
+        # Taken one by one: the reading thread may be adding one.
+        events = []
+        while self.bidi.events:
+            events.append(self.bidi.events.pop(0))
+        return [event["params"]["text"] for event in events
                 if event["method"] == "log.entryAdded" and event["params"].get("level") == "error"]
 
     def viewport(self, width, height):
