@@ -54,7 +54,9 @@ ensure_packages() {
     [ "$(id -u)" -ne 0 ] || apt-get update
     for package in "${!missing[@]}"; do
         for choice in ${missing[$package]//|/ }; do
-            apt-cache show "$choice" >/dev/null 2>&1 && { missing[$package]=$choice; break; }
+            # A name only referred to (the old name, in a newer release) has no candidate.
+            apt-cache policy "$choice" 2>/dev/null | grep -q 'Candidate: [^(]' &&
+                { missing[$package]=$choice; break; }
         done
         missing[$package]=${missing[$package]%%|*}
     done
