@@ -14,14 +14,17 @@ make_debian_root() {
     mkdir -p "$root"
     sed -E "/^(Suites:|deb )/ s/\b$codename\b/$suite/g" "$sources" >"$root.sources"
     include=$(IFS=,; echo "$*")
-    # As this machine's apt takes lists past their dates (a testing
-    # release's, from a mirror that is not kept up), so does the root's.
-    local valid_until aptopt=()
-    eval "$(apt-config shell valid_until Acquire::Check-Valid-Until)"
-    [ "${valid_until:-true}" != false ] || aptopt=(--aptopt='Acquire::Check-Valid-Until "false"')
     # The package lists stay, so that apt in the root can install at once.
-    mmdebstrap --variant=apt --mode=root --skip=cleanup/apt/lists "${aptopt[@]}" ${include:+--include="$include"} \
-        "$suite" "$root" "$root.sources" >"$root.log" 2>&1 || { tail -n 20 "$root.log" >&2; return 1; }
+    local options=(--variant=apt --mode=root --skip=cleanup/apt/lists ${include:+--include="$include"})
+    if ! mmdebstrap "${options[@]}" "$suite" "$root" "$root.sources" >"$root.log" 2>&1; then
+        # A testing release's lists are good for a week; a mirror that is not
+        # kept up serves them past that. They are still signed: taken so.
+        grep -q 'is expired' "$root.log" &&
+            echo "make_debian_root: $suite's lists are past their dates; taken as they are" >&2 &&
+            rm -rf --one-file-system "$root" && mkdir -p "$root" &&
+            mmdebstrap "${options[@]}" --aptopt='Acquire::Check-Valid-Until "false"' "$suite" "$root" \
+                "$root.sources" >"$root.log" 2>&1 || { tail -n 20 "$root.log" >&2; return 1; }
+    fi
     rm -f "$root.sources" "$root.log"
     local mount
     for mount in proc sys dev dev/pts; do
