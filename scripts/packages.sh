@@ -54,8 +54,10 @@ ensure_packages() {
     [ "$(id -u)" -ne 0 ] || apt-get update
     for package in "${!missing[@]}"; do
         for choice in ${missing[$package]//|/ }; do
-            # A name only referred to (the old name, in a newer release) has no candidate.
-            apt-cache policy "$choice" 2>/dev/null | grep -q 'Candidate: [^(]' &&
+            # A name only referred to (the old name, in a newer release) has
+            # no candidate. Read whole: grep -q would stop apt-cache mid-way,
+            # which pipefail counts as a failure.
+            grep -q 'Candidate: [^(]' <<<"$(apt-cache policy "$choice" 2>/dev/null)" &&
                 { missing[$package]=$choice; break; }
         done
         missing[$package]=${missing[$package]%%|*}
