@@ -281,7 +281,7 @@ def policy(scripts=None, styles=None):
     nothing from anywhere else."""
     digest = lambda text: "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
     if scripts is None:
-        sources = {"script-src": "'self' 'wasm-unsafe-eval'", "style-src": "'self'", "img-src": "'self'",
+        sources = {"script-src": "'self' 'wasm-unsafe-eval'", "style-src": "'self'", "img-src": "'self' data:",
                    "connect-src": "'self'", "manifest-src": "'self'", "worker-src": "'self'"}
     else:
         sources = {"script-src": " ".join([digest(script) for script in scripts] + ["'wasm-unsafe-eval'"]),
@@ -422,12 +422,24 @@ def write_icons(source_dir, out):
     return icons
 
 
+def favicon_links(out):
+    """The favicons, in the page itself: a browser fetches a favicon only
+    after the page has loaded, and with pages left as soon as they were dealt,
+    Firefox now and then reported its service worker's answer to that request
+    as an error, for an icon the worker had cached."""
+    links = []
+    for name, kind, sizes in [("icon-32.png", "image/png", ' sizes="32x32"'), ("icon.svg", "image/svg+xml", "")]:
+        with open(os.path.join(out, name), "rb") as icon:
+            links.append('<link rel="icon" href="data:%s;base64,%s"%s type="%s">'
+                         % (kind, base64.b64encode(icon.read()).decode(), sizes, kind))
+    return links
+
+
 def write_page(out, title, body, named):
     """index.html, loading the files named by their content."""
     head = ['<link rel="stylesheet" href="%s">' % named["style.css"],
             '<link rel="manifest" href="manifest.webmanifest">',
-            '<link rel="icon" href="icon-32.png" sizes="32x32" type="image/png">',
-            '<link rel="icon" href="icon.svg" type="image/svg+xml">',
+            *favicon_links(out),
             # Fetched beside the scripts rather than after them; app.js
             # takes the WebAssembly's name from here.
             '<link id="WasmFile" rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>'
@@ -457,8 +469,7 @@ def write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_fil
     shutil.copyfile(archive_file, os.path.join(out, archive))
     write(os.path.join(licenses, "index.html"),
           page(title + ": лицензии", license_page(title, archive),
-               ['<link rel="stylesheet" href="../%s">' % style_name,
-                '<link rel="icon" href="../icon.svg" type="image/svg+xml">'], policy(), lang="ru"))
+               ['<link rel="stylesheet" href="../%s">' % style_name, *favicon_links(out)], policy(), lang="ru"))
     return texts, archive
 
 

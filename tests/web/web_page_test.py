@@ -863,10 +863,12 @@ class LicensesTest(unittest.TestCase):
                 found = self.browser.async_script(
                     "const done = arguments[arguments.length - 1];"
                     "const links = [...document.querySelectorAll('link[rel=icon], link[rel=stylesheet]')];"
-                    "Promise.all(links.map(l => fetch(l.href).then(r => [l.rel, r.ok, l.href])))"
+                    "Promise.all(links.map(l => l.href.startsWith('data:image/') ? [l.rel, true, l.href]"
+                    " : fetch(l.href).then(r => [l.rel, r.ok, l.href])))"
                     ".then(done, e => done(String(e)));")
-                self.assertEqual(sorted({rel for rel, ok, href in found if ok and href.startswith(self.address)}),
-                                 ["icon", "stylesheet"])
+                # The favicons are in the page itself, the style in the site.
+                self.assertEqual(sorted({rel for rel, ok, href in found if ok and (
+                    href.startswith(self.address) or href.startswith("data:image/"))}), ["icon", "stylesheet"])
                 self.assertTrue(all(ok for _, ok, _ in found), found)
 
     def test_the_page_links_its_licences_and_each_text_opens_as_written(self):
