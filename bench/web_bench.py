@@ -5,6 +5,8 @@ WebKitGTK), each a ratio of two costs measured in turn in one run, as
 medians:
 
 - what a first visit loads, gzipped, and the single file's size;
+- the WebAssembly's bytes sent on a first and a repeat visit (for the
+  page and its service worker: once for each at most);
 - navigation to the exercises dealt on a repeat visit, against the same
   page with the same 42 elements and no script, from the same server;
 - DecToBits in WebAssembly against the engine's own BigInt conversion
@@ -35,9 +37,9 @@ requested = []
 
 
 class Recording(serve.Handler):
-    def do_GET(self):
-        requested.append(self.path)
-        super().do_GET()
+    def send_response(self, code, message=None):
+        requested.append((self.path, code))
+        super().send_response(code, message)
 
 
 def gzipped(path):
@@ -97,10 +99,22 @@ def measure(driver, address, folder):
     dealt(driver)
     driver.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
     time.sleep(1)
-    first = sorted(set(path[len("/drill/"):] or "index.html" for path in requested))
+    first = sorted(set(path[len("/drill/"):] or "index.html" for path, _ in requested))
+    wasm = [name for name in first if name.endswith(".wasm")][0]
+    wasm_bytes = os.path.getsize(os.path.join(folder, wasm))
+
+    def wasm_sent():
+        sent = [code for path, code in requested if path.endswith(wasm)]
+        return "%d bytes (%s)" % (sent.count(200) * wasm_bytes, ", ".join(str(int(code)) for code in sent) or "not asked")
+    first_wasm = wasm_sent()
     total = sum(gzipped(os.path.join(folder, name)) for name in first)
     print("First visit loads %d files, %d bytes gzipped (%.1f KB): %s" % (len(first), total, total / 1000,
                                                                          ", ".join(first)))
+    requested.clear()
+    driver.get(address)
+    dealt(driver)
+    time.sleep(1)
+    print("WebAssembly of %d bytes sent: first visit %s, repeat visit %s" % (wasm_bytes, first_wasm, wasm_sent()))
     single = os.path.join(folder, "number-systems.html")
     print("Single file: %d bytes, %d gzipped" % (os.path.getsize(single), gzipped(single)))
 

@@ -13,7 +13,38 @@
 #include <optional>
 
 namespace drill {
+// A kept board as read, before the drill decides whether it could have
+// made it: the digit count and each of KeptControls' texts, where kept.
+struct KeptBoard
+{
+    std::int32_t digitCount = 0;
+    std::array<std::optional<std::string_view>, KeptControls.size()> texts;
+    // The row whose answer the answer's bit string was kept as.
+    const Row *answerBitsOf = nullptr;
+
+    std::optional<std::string_view> &Of(std::string_view control)
+    {
+        return texts[Place(control)];
+    }
+    std::optional<std::string_view> Of(std::string_view control) const
+    {
+        return texts[Place(control)];
+    }
+    std::string_view TextOf(std::string_view control) const
+    {
+        return Of(control).value_or(std::string_view());
+    }
+
+private:
+    static std::size_t Place(std::string_view control)
+    {
+        return static_cast<std::size_t>(std::find(KeptControls.begin(), KeptControls.end(), control) -
+                                        KeptControls.begin());
+    }
+};
+
 namespace {
+
 
 // The rows dealt DigitCount digits come first, then those dealt three times
 // as many.
@@ -127,6 +158,28 @@ bool IsBitString(std::string_view text)
     return !text.empty() && IsDigitsOf(text, 2) && (text == "0" || text.front() == '1');
 }
 
+// The order in which this drill kept a board before: each row's exercise,
+// the two bit strings and the level, then each row's answer and mark, then
+// the scratch boxes.
+constexpr std::array<std::string_view, KeptControls.size()> FormerKeptControls = [] {
+    std::array<std::string_view, KeptControls.size()> names{};
+    std::size_t next = 0;
+    for (const Row &row : Rows)
+        names[next++] = row.exercise;
+    for (const std::string_view name : {ExerciseBitsLabel, AnswerBitsLabel, LevelLabel})
+        names[next++] = name;
+    for (const Row &row : Rows) {
+        for (const std::string_view name : {row.answer, row.button}) {
+            if (!name.empty())
+                names[next++] = name;
+        }
+    }
+    for (const std::string_view memo : Memos)
+        names[next++] = memo;
+    return names;
+}();
+static_assert(KeptControls.back() == AnswerBitsLabel, "only the last text of a kept board may be left out");
+
 // Reads a kept board's parts in turn; every read fails once one has.
 class KeptReader
 {
@@ -146,13 +199,18 @@ public:
         return line;
     }
 
-    // "NAME LENGTH", a newline, LENGTH bytes of text and a newline.
-    std::optional<std::string_view> Text(std::string_view name)
+    // "NAME WHAT" and a newline: gives WHAT.
+    std::optional<std::string_view> Head(std::string_view name)
     {
         const std::optional<std::string_view> head = Line();
         if (!head || !head->starts_with(name) || head->size() <= name.size() + 1 || (*head)[name.size()] != ' ')
             return std::nullopt;
-        const std::string_view count = head->substr(name.size() + 1);
+        return head->substr(name.size() + 1);
+    }
+
+    // As many bytes of text as `count` says, and a newline.
+    std::optional<std::string_view> Text(std::string_view count)
+    {
         if (!IsWrittenNumber(count))
             return std::nullopt;
         std::size_t length = 0;
@@ -173,6 +231,62 @@ public:
 private:
     std::string_view rest;
 };
+
+const Row *RowOfAnswer(std::string_view answer)
+{
+    const auto found = std::find_if(Rows.begin(), Rows.end(), [&](const Row &row) {
+        return !answer.empty() && row.answer == answer;
+    });
+    return found == Rows.end() ? nullptr : &*found;
+}
+
+// Reads either form; says nothing yet of whether the texts make a board.
+std::optional<KeptBoard> ReadKept(std::string_view kept)
+{
+    KeptReader reader(kept);
+    const std::optional<std::string_view> format = reader.Line();
+    const bool former = format == FormerKeptBoardFormat;
+    if (!former && format != KeptBoardFormat)
+        return std::nullopt;
+    const std::optional<std::string_view> count = reader.Line();
+    const std::optional<std::int32_t> digits = count && IsWrittenNumber(*count) ? ParseLevel(*count) : std::nullopt;
+    if (!digits)
+        return std::nullopt;
+    KeptBoard board;
+    board.digitCount = *digits;
+    for (const std::string_view control : former ? FormerKeptControls : KeptControls) {
+        if (!former && control == AnswerBitsLabel && reader.AtEnd())
+            break;
+        const std::optional<std::string_view> head = reader.Head(control);
+        if (!head)
+            return std::nullopt;
+        if (!former && control == AnswerBitsLabel && head->starts_with('=')) {
+            board.answerBitsOf = RowOfAnswer(head->substr(1));
+            if (!board.answerBitsOf)
+                return std::nullopt;
+            continue;
+        }
+        const std::optional<std::string_view> text = reader.Text(*head);
+        if (!text || !IsUtf8(*text))
+            return std::nullopt;
+        board.Of(control) = text;
+    }
+    if (!reader.AtEnd())
+        return std::nullopt;
+    return board;
+}
+
+// The longest start of a text that fits `room` bytes and ends between two
+// characters.
+std::string_view CutToFit(std::string_view text, std::size_t room)
+{
+    if (text.size() <= room)
+        return text;
+    std::size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
 
 } // namespace
 
@@ -270,7 +384,9 @@ void Drill::Click(std::string_view button)
 void Drill::Check(const Row &row)
 {
     std::string exerciseBits = ExpansionOf(row.base)(board.ReadText(row.exercise));
-    std::string answerBits = ExpansionOf(row.answerBase)(board.ReadText(row.answer));
+    checkedAnswer = board.ReadText(row.answer);
+    checked = &row;
+    std::string answerBits = ExpansionOf(row.answerBase)(checkedAnswer);
     // The board gives back exactly what it was given, so the texts can be
     // compared here instead of being read back from the result labels.
     const bool agreed = exerciseBits == answerBits;
@@ -314,74 +430,106 @@ std::int32_t Drill::DigitCount() const
     return digitCount;
 }
 
-std::string Drill::Keep() const
+std::string Drill::Keep(std::size_t budget) const
 {
     std::string kept(KeptBoardFormat);
     kept.append("\n").append(std::to_string(digitCount)).append("\n");
-    for (const std::string_view control : KeptControls) {
-        const std::string text = board.ReadText(control);
+    const auto append = [&](std::string_view control, std::string_view text) {
         kept.append(control).append(" ").append(std::to_string(text.size())).append("\n");
         kept.append(text).append("\n");
+    };
+    // What a text costs besides itself: its name, its length and two newlines.
+    const auto frame = [](std::string_view control, std::size_t length) {
+        return control.size() + std::to_string(length).size() + 3;
+    };
+    const auto isTyped = [](std::string_view control) {
+        return RowOfAnswer(control) || std::find(Memos.begin(), Memos.end(), control) != Memos.end();
+    };
+    // Every typed text is kept, if only empty, and the answer's bit string
+    // as its box where it can be: the room of one leaves that of the rest.
+    const std::size_t madeOfCost = checked ? AnswerBitsLabel.size() + checked->answer.size() + 3 : 0;
+    std::size_t framesToCome = madeOfCost;
+    for (const std::string_view control : KeptControls)
+        framesToCome += isTyped(control) ? frame(control, 0) : 0;
+    const auto room = [&](std::string_view control, std::size_t length) {
+        const std::size_t taken = kept.size() + frame(control, length) + framesToCome;
+        return taken < budget ? budget - taken : 0;
+    };
+    bool checkedAnswerWhole = false;
+    for (const std::string_view control : KeptControls) {
+        const std::string text = board.ReadText(control);
+        const Row *answerOf = RowOfAnswer(control);
+        if (control == AnswerBitsLabel) {
+            framesToCome -= madeOfCost;
+            if (checkedAnswerWhole && kept.size() + madeOfCost <= budget) {
+                kept.append(control).append(" =").append(checked->answer).append("\n");
+            } else if (room(control, text.size()) >= text.size()) {
+                append(control, text);
+            }
+        } else if (isTyped(control)) {
+            framesToCome -= frame(control, 0);
+            const std::string_view cut = CutToFit(text, room(control, text.size()));
+            append(control, cut);
+            if (checked && answerOf == checked && cut.size() == text.size() && text == checkedAnswer)
+                checkedAnswerWhole = true;
+        } else {
+            append(control, text);
+        }
     }
     return kept;
 }
 
 bool Drill::Restore(std::string_view kept)
 {
-    KeptReader reader(kept);
-    if (reader.Line() != KeptBoardFormat)
+    std::optional<KeptBoard> read = ReadKept(kept);
+    if (!read || !CouldHaveMade(*read))
         return false;
-    const std::optional<std::string_view> count = reader.Line();
-    const std::optional<std::int32_t> digits = count && IsWrittenNumber(*count) ? ParseLevel(*count) : std::nullopt;
-    if (!digits)
-        return false;
-    std::array<std::string_view, KeptControls.size()> texts;
-    for (std::size_t i = 0; i < KeptControls.size(); ++i) {
-        const std::optional<std::string_view> text = reader.Text(KeptControls[i]);
-        if (!text || !IsUtf8(*text))
-            return false;
-        texts[i] = *text;
-    }
-    const auto textOf = [&](std::string_view control) {
-        return texts[static_cast<std::size_t>(
-            std::find(KeptControls.begin(), KeptControls.end(), control) - KeptControls.begin())];
-    };
-    // What the drill writes, it writes only so: the level and its digit
-    // count, exercises of their lengths in their bases, marks, and the
-    // exercise's bit string, or the label's text from the layout until the
-    // first check. The boxes hold whatever the learner typed.
-    const std::optional<std::int32_t> level =
-        IsWrittenNumber(textOf(LevelLabel)) ? ParseLevel(textOf(LevelLabel)) : std::nullopt;
-    if (!reader.AtEnd() || !level || *level > MaxLevel || *digits != 5 * *level)
-        return false;
-    for (const Row &row : Rows) {
-        const std::string_view exercise = textOf(row.exercise);
-        if (exercise.size() != static_cast<std::size_t>(row.lengthFactor) * static_cast<std::size_t>(*digits) ||
-            !IsDigitsOf(exercise, row.base))
-            return false;
-        if (!row.button.empty() && textOf(row.button) != MarkNone && textOf(row.button) != MarkOk)
-            return false;
-    }
-    const std::string_view exerciseBits = textOf(ExerciseBitsLabel);
-    if (!IsBitString(exerciseBits) && exerciseBits != board.ReadText(ExerciseBitsLabel))
-        return false;
-
+    const KeptBoard &taken = *read;
     random.Seed();
-    digitCount = *digits;
+    digitCount = taken.digitCount;
     for (const Row &row : Rows) {
-        ShowExercise(row, std::string(textOf(row.exercise)));
+        ShowExercise(row, std::string(taken.TextOf(row.exercise)));
         if (!row.button.empty()) {
-            board.ReplaceText(row.answer, std::string(textOf(row.answer)));
-            board.ReplaceText(row.button, std::string(textOf(row.button)));
-            ShowMark(row, textOf(row.button));
+            board.ReplaceText(row.answer, std::string(taken.TextOf(row.answer)));
+            board.ReplaceText(row.button, std::string(taken.TextOf(row.button)));
+            ShowMark(row, taken.TextOf(row.button));
         }
     }
-    for (const std::string_view label : {ExerciseBitsLabel, AnswerBitsLabel})
-        ShowBits(label, std::string(textOf(label)));
-    ShowLevel(std::string(textOf(LevelLabel)));
+    ShowBits(ExerciseBitsLabel, std::string(taken.TextOf(ExerciseBitsLabel)));
+    checked = taken.answerBitsOf;
+    checkedAnswer = checked ? std::string(taken.TextOf(checked->answer)) : std::string();
+    if (checked)
+        ShowBits(AnswerBitsLabel, ExpansionOf(checked->answerBase)(checkedAnswer));
+    else if (const std::optional<std::string_view> bits = taken.Of(AnswerBitsLabel))
+        ShowBits(AnswerBitsLabel, std::string(*bits));
+    else
+        ShowBits(AnswerBitsLabel, board.ReadText(AnswerBitsLabel));
+    ShowLevel(std::string(taken.TextOf(LevelLabel)));
     for (const std::string_view memo : Memos)
-        board.ReplaceText(memo, std::string(textOf(memo)));
+        board.ReplaceText(memo, std::string(taken.TextOf(memo)));
     return true;
+}
+
+// What the drill writes, it writes only so: the level and its digit count,
+// exercises of their lengths in their bases, marks, and the exercise's bit
+// string, or the label's text from the layout until the first check. The
+// boxes hold whatever the learner typed.
+bool Drill::CouldHaveMade(const KeptBoard &kept) const
+{
+    const std::string_view levelText = kept.TextOf(LevelLabel);
+    const std::optional<std::int32_t> level = IsWrittenNumber(levelText) ? ParseLevel(levelText) : std::nullopt;
+    if (!level || *level > MaxLevel || kept.digitCount != 5 * *level)
+        return false;
+    for (const Row &row : Rows) {
+        const std::string_view exercise = kept.TextOf(row.exercise);
+        if (exercise.size() != static_cast<std::size_t>(row.lengthFactor) * static_cast<std::size_t>(kept.digitCount) ||
+            !IsDigitsOf(exercise, row.base))
+            return false;
+        if (!row.button.empty() && kept.TextOf(row.button) != MarkNone && kept.TextOf(row.button) != MarkOk)
+            return false;
+    }
+    const std::string_view exerciseBits = kept.TextOf(ExerciseBitsLabel);
+    return IsBitString(exerciseBits) || exerciseBits == board.ReadText(ExerciseBitsLabel);
 }
 
 } // namespace drill

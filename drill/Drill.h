@@ -17,6 +17,7 @@ namespace drill {
 
 class Board;
 class RandomSource;
+struct KeptBoard;
 
 // Digit values 0 to 15; the first n are exactly the digits of base n.
 inline constexpr std::string_view Digits = "0123456789abcdef";
@@ -105,30 +106,39 @@ inline constexpr std::array<std::string_view, 2 * Rows.size() + 2 * MarkButtons.
         return names;
     }();
 
-// What a kept board holds besides the digit count: every text the drill
-// reads or writes, and every box's.
+// What a kept board holds besides the digit count, in the order it is kept:
+// first what the drill wrote, which is always kept (the exercises, the
+// exercise's bit string, the level and the marks); then what the learner
+// typed (the answers, then the scratch boxes), cut where a tab has no room
+// for the whole; last the answer's bit string, which is left out where it
+// does not fit.
 inline constexpr std::array<std::string_view, Rows.size() + 3 + 2 * MarkButtons.size() + Memos.size()>
     KeptControls = [] {
         std::array<std::string_view, Rows.size() + 3 + 2 * MarkButtons.size() + Memos.size()> names{};
         std::size_t next = 0;
         for (const Row &row : Rows)
             names[next++] = row.exercise;
-        for (const std::string_view name : {ExerciseBitsLabel, AnswerBitsLabel, LevelLabel})
-            names[next++] = name;
+        names[next++] = ExerciseBitsLabel;
+        names[next++] = LevelLabel;
         for (const Row &row : Rows) {
-            for (const std::string_view name : {row.answer, row.button}) {
-                if (!name.empty())
-                    names[next++] = name;
-            }
+            if (!row.button.empty())
+                names[next++] = row.button;
+        }
+        for (const Row &row : Rows) {
+            if (!row.answer.empty())
+                names[next++] = row.answer;
         }
         for (const std::string_view memo : Memos)
             names[next++] = memo;
+        names[next++] = AnswerBitsLabel;
         return names;
     }();
 
 // The first line of a kept board; a board kept in any other form is not
-// taken back.
-inline constexpr std::string_view KeptBoardFormat = "number-systems board 1";
+// taken back, but for the form this drill kept before (every text whole, in
+// another order).
+inline constexpr std::string_view KeptBoardFormat = "number-systems board 2";
+inline constexpr std::string_view FormerKeptBoardFormat = "number-systems board 1";
 
 // The row whose button this is, or none.
 const Row *RowOfButton(std::string_view button);
@@ -156,8 +166,12 @@ public:
     // The board as text, for a front-end to keep where the board itself
     // does not outlive a reload (a browser's tab): KeptBoardFormat, the
     // digit count, then each of KeptControls as its name, its length in
-    // bytes and its text.
-    std::string Keep() const;
+    // bytes and its text. The answer's bit string is kept as the name of
+    // the answer box it was made of while that box holds the answer
+    // checked. Past `budget` bytes, what the learner typed is cut and the
+    // answer's bit string left out, so that the board always keeps its
+    // level, exercises and marks.
+    std::string Keep(std::size_t budget = SIZE_MAX) const;
     // Instead of FormCreate: puts a kept board back, with names,
     // descriptions and tooltips as after a check. A kept board comes from
     // outside; one this drill could not have made is refused, the board left
@@ -165,6 +179,7 @@ public:
     bool Restore(std::string_view kept);
 
 private:
+    bool CouldHaveMade(const KeptBoard &kept) const;
     void Check(const Row &row);
     void DealRows(std::span<const Row> rows, std::int64_t passes);
     void ShowExercise(const Row &row, std::string text);
@@ -175,6 +190,10 @@ private:
     Board &board;
     RandomSource &random;
     std::int32_t digitCount = 0;
+    // The row last checked and its answer as it was then, of which the
+    // answer's bit string on the board was made.
+    const Row *checked = nullptr;
+    std::string checkedAnswer;
 };
 
 } // namespace drill

@@ -4,7 +4,9 @@
 // Hands any bytes to a dealt drill as a kept board and asserts that a board
 // is either refused, and left exactly as it was, or taken whole: what the
 // drill then keeps is byte for byte what it was given, so nothing it took in
-// was mended, cut or guessed.
+// was mended, cut or guessed. Only a board of the former form comes back in
+// the new one, and a board that left out the answer's bit string keeps the
+// layout's; kept again, either comes back as it is.
 //
 // Input: the kept board itself, as a browser's tab would hand it back.
 #include "Drill.h"
@@ -24,8 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     drill::Drill drill(board, random);
     drill.FormCreate();
     const std::string before = drill.Keep();
+    const std::string layoutBits = board.ReadText(drill::AnswerBitsLabel);
     if (drill.Restore(kept)) {
-        if (drill.Keep() != kept)
+        const std::string again = drill.Keep();
+        const std::string withLayoutBits = std::string(kept) + std::string(drill::AnswerBitsLabel) + " " +
+                                           std::to_string(layoutBits.size()) + "\n" + layoutBits + "\n";
+        if (kept.starts_with(std::string(drill::KeptBoardFormat) + "\n") && again != kept && again != withLayoutBits)
+            std::abort();
+        drill::MemoryBoard otherBoard;
+        drill::Drill other(otherBoard, random);
+        if (!other.Restore(again) || other.Keep() != again)
             std::abort();
     } else if (drill.Keep() != before || drill.DigitCount() != 5) {
         std::abort();

@@ -9,7 +9,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,15 +28,21 @@ EM_JS(void, page_name_the_board, (), {
     Module['boardKey'] = 'number-systems board ' + path.slice(0, path.lastIndexOf('/') + 1);
 });
 
-EM_JS(void, page_keep, (const char *text, std::size_t length), {
-    const key = Module['boardKey'];
+// Whether the tab took the board: a tab has room for a few million
+// characters a site, and says no past them.
+EM_JS(bool, page_keep, (const char *text, std::size_t length), {
     try {
-        sessionStorage.setItem(key, new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+        sessionStorage.setItem(Module['boardKey'], new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+        return true;
     } catch (error) {
-        try {
-            sessionStorage.removeItem(key);
-        } catch (ignored) {
-        }
+        return false;
+    }
+});
+
+EM_JS(void, page_forget, (), {
+    try {
+        sessionStorage.removeItem(Module['boardKey']);
+    } catch (error) {
     }
 });
 
@@ -84,9 +92,47 @@ struct Page
     web::PageBoard board;
     drill::EngineRandom random;
     drill::Drill session;
+    // Once the tab has said no: the budgets last taken and last refused,
+    // from which the next change starts looking.
+    std::size_t taken = 0;
+    std::size_t refused = SIZE_MAX;
 };
 
 std::optional<Page> page;
+
+// The board whole where it fits, else as much of it as fits: the drill
+// decides what goes first. The budget is looked for between the last taken
+// and the last refused, to within a sixty-fourth, so that typing on in a
+// box past the tab's room costs a few tries, not one a character. A board
+// that does not fit at all is dropped rather than leave an older one.
+void KeepWhatFits(Page &page)
+{
+    const std::string whole = page.session.Keep();
+    if (whole.size() < page.refused && page_keep(whole.data(), whole.size())) {
+        page.taken = whole.size();
+        return;
+    }
+    page.refused = std::min(page.refused, whole.size());
+    std::size_t low = 0;
+    bool kept = false;
+    std::size_t budget = std::min(page.taken, page.refused - 1);
+    for (;;) {
+        const std::string part = page.session.Keep(budget);
+        if (page_keep(part.data(), part.size())) {
+            kept = true;
+            low = page.taken = budget;
+        } else {
+            page.refused = budget;
+            if (budget == 0)
+                break;
+        }
+        if (page.refused - low <= std::max<std::size_t>(page.refused / 64, 1024))
+            break;
+        budget = low + (page.refused - low) / 2;
+    }
+    if (!kept)
+        page_forget();
+}
 
 } // namespace
 
@@ -95,10 +141,8 @@ extern "C" {
 // After every change the learner makes in a box.
 EMSCRIPTEN_KEEPALIVE void Keep()
 {
-    if (page) {
-        const std::string kept = page->session.Keep();
-        page_keep(kept.data(), kept.size());
-    }
+    if (page)
+        KeepWhatFits(*page);
 }
 
 // Deals, unless the tab kept a board the drill takes back; what it does not
@@ -111,6 +155,17 @@ EMSCRIPTEN_KEEPALIVE void FormCreate()
     if (!kept || !page->session.Restore(*kept))
         page->session.FormCreate();
     Keep();
+}
+
+// When the page comes back from the browser's back-forward cache, which
+// WebKit empties the answer boxes in: the board comes back as kept.
+EMSCRIPTEN_KEEPALIVE void Reshow()
+{
+    if (!page)
+        return;
+    const std::optional<std::string> kept = Kept();
+    if (kept)
+        page->session.Restore(*kept);
 }
 
 // A button by its number among the page's controls (PageBoard.h).

@@ -133,7 +133,9 @@ def element(control, row_of, label_classes):
             attributes += ['inputmode="text"', 'autocapitalize="off"', 'autocorrect="off"', 'spellcheck="false"']
         return "<input %s>" % " ".join(attributes)
     if cls == "QPlainTextEdit":
-        return '<textarea %s aria-label="%s"></textarea>' % (common, escape(control.get("accessibleName", name)))
+        # Firefox would otherwise fill a scratch box from its own memory on a reload.
+        return '<textarea %s aria-label="%s" autocomplete="off"></textarea>' % (
+            common, escape(control.get("accessibleName", name)))
     if cls == "QPushButton":
         return '<button %s type="button">%s</button>' % (common, escape(control.get("text", "")))
     sys.exit("make_site.py: no page element for %s %s" % (cls, name))
@@ -440,12 +442,12 @@ def write_page(out, title, body, named):
     head = ['<link rel="stylesheet" href="%s">' % named["style.css"],
             '<link rel="manifest" href="manifest.webmanifest">',
             *favicon_links(out),
-            # Fetched beside the scripts rather than after them; app.js
-            # takes the WebAssembly's name from here.
-            '<link id="WasmFile" rel="preload" href="%s" as="fetch" type="application/wasm" crossorigin>'
-            % named["number-systems.wasm"],
             '<script id="Loader" src="%s" defer></script>' % named["number-systems.js"],
-            '<script src="%s" defer></script>' % named["app.js"]]
+            # app.js asks for the WebAssembly as soon as it has come, beside
+            # the loader rather than after it: a preload would do as much,
+            # but WebKit fetches a preloaded file again for the page's own
+            # request.
+            '<script src="%s" data-wasm="%s" async></script>' % (named["app.js"], named["number-systems.wasm"])]
     # Below the board, so that at desktop widths the window's layout stays as it is.
     footer = '<footer class="licenses"><a href="licenses/index.html">%s</a></footer>' % LICENSES_LINK
     write(os.path.join(out, "index.html"), page(title, body + "\n" + footer, head, policy()))
@@ -473,7 +475,7 @@ def write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_fil
     return texts, archive
 
 
-def write_worker(out, source_dir, kept):
+def write_worker(out, source_dir, kept, named):
     """The service worker, which keeps what the page loads under a name
     that changes with any of it, each file with its digest."""
     integrity = {}
@@ -484,7 +486,8 @@ def write_worker(out, source_dir, kept):
         integrity[name] = "sha384-" + base64.b64encode(hashlib.sha384(content).digest()).decode()
         version.update(content)
     worker = open(os.path.join(source_dir, "web", "sw.js.in"), encoding="utf-8").read()
-    worker = worker.replace("@FILES@", json.dumps(integrity, indent=4)).replace("@VERSION@", version.hexdigest()[:16])
+    worker = (worker.replace("@FILES@", json.dumps(integrity, indent=4)).replace("@NAMED@", json.dumps(named))
+              .replace("@VERSION@", version.hexdigest()[:16]))
     write(os.path.join(out, "sw.js"), worker)
 
 
@@ -543,7 +546,8 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     write_page(out, title, body, named)
     license_texts, archive = write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_file,
                                             named["style.css"])
-    write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg"])
+    write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg"],
+                 sorted(named.values()))
     write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive)
 
 

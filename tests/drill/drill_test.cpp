@@ -535,9 +535,17 @@ TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
 }
 
 // A kept board as its parts, to be spoilt one at a time: the format, the
-// digit count, and each control's name and text.
+// digit count, and each control's name and text, or the answer box a bit
+// string was kept as.
 struct KeptParts
 {
+    struct Part
+    {
+        std::string name;
+        std::string text;
+        std::string madeOf;
+    };
+
     explicit KeptParts(std::string_view kept)
     {
         const auto line = [&] {
@@ -551,28 +559,40 @@ struct KeptParts
         while (!kept.empty()) {
             const std::string head = line();
             const std::size_t space = head.find(' ');
+            if (head[space + 1] == '=') {
+                parts.push_back({head.substr(0, space), {}, head.substr(space + 2)});
+                continue;
+            }
             const std::size_t length = std::stoul(head.substr(space + 1));
-            texts.emplace_back(head.substr(0, space), std::string(kept.substr(0, length)));
+            parts.push_back({head.substr(0, space), std::string(kept.substr(0, length)), {}});
             kept.remove_prefix(length + 1);
         }
     }
 
+    Part &Of(std::string_view name)
+    {
+        return *std::find_if(parts.begin(), parts.end(), [&](const Part &part) { return part.name == name; });
+    }
     std::string &Text(std::string_view name)
     {
-        return std::find_if(texts.begin(), texts.end(), [&](const auto &text) { return text.first == name; })->second;
+        return Of(name).text;
     }
 
     std::string Joined() const
     {
         std::string kept = format + "\n" + digitCount + "\n";
-        for (const auto &[name, text] : texts)
-            kept += name + " " + std::to_string(text.size()) + "\n" + text + "\n";
+        for (const auto &[name, text, madeOf] : parts) {
+            if (madeOf.empty())
+                kept += name + " " + std::to_string(text.size()) + "\n" + text + "\n";
+            else
+                kept += name + " =" + madeOf + "\n";
+        }
         return kept;
     }
 
     std::string format;
     std::string digitCount;
-    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<Part> parts;
 };
 
 // A learner's place: level 2, two rows marked, a wrong answer checked, an
@@ -626,6 +646,122 @@ TEST(RestoreTest, aKeptBoardComesBackAsItWasAndPlaysOn)
     EXPECT_EQ(board.ReadText("Label21"), "3");
     EXPECT_EQ(board.ReadText("Label5"), std::string(15, '0'));
 }
+
+// A board as the drill kept it before: every text whole, the bit strings
+// before the level, each answer beside its mark.
+TEST(RestoreTest, aBoardKeptInTheFormerFormComesBack)
+{
+    std::string kept = "number-systems board 1\n5\n";
+    const auto add = [&](std::string_view name, std::string_view text) {
+        kept.append(name).append(" ").append(std::to_string(text.size())).append("\n").append(text).append("\n");
+    };
+    for (const oracle::Row &row : oracle::Rows)
+        add(row.exercise, std::string(5u * row.length, '1'));
+    add("Label19", "10001");
+    add("Label20", "1111");
+    add("Label21", "1");
+    for (const oracle::Row &row : oracle::CheckedRows) {
+        add(row.answer, row.button == "Button2" ? "17" : "");
+        add(row.button, row.button == "Button2" ? "OK" : "None");
+    }
+    for (const std::string_view memo : {"Memo1", "Memo2", "Memo3", "Memo4"})
+        add(memo, memo == "Memo4" ? "заметка" : "");
+
+    Dealt dealt;
+    ASSERT_TRUE(dealt.drill.Restore(kept));
+    const auto restored = Snapshot(dealt.board);
+    EXPECT_EQ(restored.at("Label6"), "11111");
+    EXPECT_EQ(restored.at("Label18"), std::string(15, '1'));
+    EXPECT_EQ(restored.at("Label20"), "1111");
+    EXPECT_EQ(restored.at("Edit2"), "17");
+    EXPECT_EQ(restored.at("Button2"), "OK");
+    EXPECT_EQ(restored.at("Memo4"), "заметка");
+
+    Dealt again;
+    ASSERT_TRUE(again.drill.Restore(dealt.drill.Keep())) << "kept on in the new form";
+    EXPECT_EQ(Snapshot(again.board), restored);
+}
+
+TEST(KeepTest, theAnswersBitsAreKeptAsTheirBoxWhileItHoldsTheAnswerChecked)
+{
+    Dealt dealt;
+    dealt.board.ReplaceText("Edit3", "1" + std::string(999, '0'));
+    dealt.drill.Click("Button3");
+    const std::string bits = dealt.board.ReadText("Label20");
+    EXPECT_EQ(KeptParts(dealt.drill.Keep()).Of("Label20").madeOf, "Edit3");
+
+    Dealt restored;
+    ASSERT_TRUE(restored.drill.Restore(dealt.drill.Keep()));
+    EXPECT_EQ(restored.board.ReadText("Label20"), bits);
+    EXPECT_EQ(restored.board.ToolTip("Label20"), dealt.board.ToolTip("Label20"));
+    EXPECT_EQ(restored.drill.Keep(), dealt.drill.Keep()) << "made of the same box again";
+
+    dealt.board.ReplaceText("Edit3", "12");
+    const KeptParts typedOn(dealt.drill.Keep());
+    EXPECT_EQ(typedOn.parts.back().madeOf, "") << "the box no longer holds what was checked";
+    EXPECT_EQ(typedOn.parts.back().text, bits);
+}
+
+// What a tab's storage has room for, beyond what the board always keeps.
+struct BudgetCase
+{
+    const char *name;
+    std::size_t room;
+    // Whole, or cut to a start of its text (less for a scratch box, and
+    // nothing past what did not fit).
+    bool answerWhole;
+    bool memoWhole;
+};
+
+class KeepBudgetTest : public testing::TestWithParam<BudgetCase>
+{
+};
+
+// A long answer checked, and a long note in Cyrillic: past the budget the
+// note goes first, then the answer, never the level, the exercises, the
+// marks or the exercise's bit string.
+TEST_P(KeepBudgetTest, keepsThePlaceAndAsMuchTypedTextAsFits)
+{
+    Played played;
+    const std::string answer(3000, '7');
+    played.board.ReplaceText("Edit1", answer);
+    played.drill.Click("Button1");
+    std::string note = "черновик " + std::string(2000, '1');
+    for (int i = 0; i < 1000; ++i)
+        note += "я";
+    played.board.ReplaceText("Memo1", note);
+    const std::size_t always = played.drill.Keep(0).size();
+    const std::size_t budget = always + GetParam().room;
+
+    const std::string kept = played.drill.Keep(budget);
+    EXPECT_LE(kept.size(), std::max(budget, always));
+    Dealt restored;
+    ASSERT_TRUE(restored.drill.Restore(kept));
+    auto expected = Snapshot(played.board);
+    auto got = Snapshot(restored.board);
+    for (const std::string_view typed : {"Edit1", "Edit2", "Edit4", "Edit8", "Memo1", "Memo3"}) {
+        const std::string name(typed);
+        EXPECT_TRUE(expected.at(name).starts_with(got.at(name))) << name << " is a start of what was typed";
+        expected.erase(name);
+        got.erase(name);
+    }
+    EXPECT_EQ(restored.board.ReadText("Edit1") == answer, GetParam().answerWhole);
+    EXPECT_EQ(restored.board.ReadText("Memo1") == note, GetParam().memoWhole);
+    // The answer's bit string comes back with its answer, or is left as the layout shows it.
+    EXPECT_TRUE(got.at("Label20") ==
+                (GetParam().answerWhole ? expected.at("Label20") : Dealt().board.ReadText("Label20")))
+        << "the answer's bit string, " << got.at("Label20").size() << " bytes";
+    expected.erase("Label20");
+    got.erase("Label20");
+    EXPECT_EQ(got, expected) << "the level, exercises, marks and exercise's bit string";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room, KeepBudgetTest,
+    testing::Values(BudgetCase{"none", 0, false, false}, BudgetCase{"halfTheAnswer", 1500, false, false},
+                    BudgetCase{"theAnswersAndHalfTheNote", 5000, true, false},
+                    BudgetCase{"everything", 100000, true, true}),
+    [](const testing::TestParamInfo<BudgetCase> &info) { return std::string(info.param.name); });
 
 struct RestoreRefusalCase
 {
@@ -710,16 +846,28 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreRefusalCase{"answerWithAnOverlongSlash", WithText("Edit1", "\xc0\xaf")},
         RestoreRefusalCase{"answerWithASurrogate", WithText("Edit3", "\xed\xa0\x80")},
         RestoreRefusalCase{"answerCutInsideACharacter", WithText("Edit7", "\xd0")},
+        RestoreRefusalCase{"answerBitsMadeOfAnExercise", [](KeptParts &parts) {
+                               parts.parts.back() = {"Label20", {}, "Label5"};
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"answerBitsMadeOfNothing", [](KeptParts &parts) {
+                               parts.parts.back() = {"Label20", {}, " "};
+                               return parts.Joined();
+                           }},
+        RestoreRefusalCase{"formerFormInTheNewOrder", [](KeptParts &parts) {
+                               parts.format = "number-systems board 1";
+                               return parts.Joined();
+                           }},
         RestoreRefusalCase{"aControlMissing", [](KeptParts &parts) {
-                               parts.texts.pop_back();
+                               parts.parts.erase(parts.parts.begin() + 3);
                                return parts.Joined();
                            }},
         RestoreRefusalCase{"twoControlsSwapped", [](KeptParts &parts) {
-                               std::swap(parts.texts[0].first, parts.texts[1].first);
+                               std::swap(parts.parts[0].name, parts.parts[1].name);
                                return parts.Joined();
                            }},
         RestoreRefusalCase{"aControlTooMany", [](KeptParts &parts) {
-                               parts.texts.emplace_back("Label22", "x");
+                               parts.parts.push_back({"Label22", "x", {}});
                                return parts.Joined();
                            }},
         RestoreRefusalCase{"cutShort", [](KeptParts &parts) {

@@ -153,6 +153,9 @@ class SeleniumBrowser(Browser):
     def reload(self):
         self.driver.refresh()
 
+    def back(self):
+        self.driver.back()
+
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)
 
@@ -397,6 +400,9 @@ class FirefoxBrowser(Browser):
 
     def reload(self):
         self.bidi.command("browsingContext.reload", context=self.context, wait="complete")
+
+    def back(self):
+        self.bidi.command("browsingContext.traverseHistory", context=self.context, delta=-1)
 
     def call(self, body, args, callback):
         result = self.bidi.command("script.callFunction", functionDeclaration=CALL, awaitPromise=True,

@@ -5,13 +5,17 @@
 import os
 import re
 
-LOADED = re.compile(r'<(?:script [^>]*src|link [^>]*rel="(?:stylesheet|preload)" [^>]*href)="([^"]+)"')
+TAG = re.compile(r"<(script|link)\b([^>]*)>")
+# The script that starts the drill names the WebAssembly it asks for.
+ADDRESS = re.compile(r'\b(?:src|href|data-wasm)="([^"]+)"')
 
 
 def loaded(site):
     """The names of what the page loads, as index.html gives them."""
     with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
-        return LOADED.findall(page.read())
+        tags = TAG.findall(page.read())
+    return [address for tag, attributes in tags if tag == "script" or 'rel="stylesheet"' in attributes
+            for address in ADDRESS.findall(attributes)]
 
 
 def named(site, kind):

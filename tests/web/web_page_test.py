@@ -687,6 +687,23 @@ class RestoreTest(BrowserTest):
                 else:
                     self.open(self.address + address, fresh=False)
                 self.assertEqual(self.board(), before)
+        with self.subTest("the Back button from the licences"):
+            self.paste("Memo2", "заметка")
+            self.paste("Edit4", "1f")
+            before = self.board()
+            self.browser.script("window.beforeTheLicences = true")
+            self.browser.get(self.address + "licenses/index.html")
+            self.browser.back()
+            self.wait_until(lambda: self.browser.script("return location.pathname.endsWith('/index.html') && "
+                                                        "document.readyState === 'complete'"))
+            self.wait_until_dealt()
+            # What WebKit empties as it keeps the page comes back just after.
+            self.wait_until(lambda: self.board() == before)
+            self.assertEqual(self.board(), before, "the board as it was, every box as typed")
+            print("\n%s: the page came back from the back-forward cache: %s"
+                  % (ENGINE, self.browser.script("return window.beforeTheLicences === true")), file=sys.stderr)
+            self.reload()
+            self.assertEqual(self.board(), before, "and so it is kept")
         with self.subTest("a board played on elsewhere is the one that comes back"):
             self.answer_every_row()
             self.browser.click("Button9")
@@ -695,6 +712,49 @@ class RestoreTest(BrowserTest):
             self.open(self.address, fresh=False)
             self.assertEqual(self.text("Label21"), "2")
         self.assert_clean_console()
+
+    def test_a_full_tab_never_costs_the_level_the_exercises_or_the_marks(self):
+        # Made in the page: a driver carries millions of characters slowly.
+        fill = (browsers.ELEMENT + "e.value = arguments[1].repeat(arguments[2]);"
+                "e.dispatchEvent(new InputEvent('input', {inputType: 'insertFromPaste'}));")
+        typed = browsers.ELEMENT + "return [e.value.length, e.value === arguments[1].repeat(e.value.length)];"
+        self.open()
+        self.answer_every_row()
+        self.browser.click("Button9")
+        self.enter("Edit2", written(int(self.text("Label6"), 16), 10))
+        # The tab has room for about 5,200,000 characters in every engine.
+        for name, box, character, count, button, whole in [
+                ("a 3,000,000-digit answer checked", "Edit3", "7", 3000000, "Button3", True),
+                ("a 6,000,000-character note besides", "Memo2", "x", 6000000, None, False)]:
+            with self.subTest(name):
+                self.browser.script(fill, box, character, count)
+                # WebKit's answer boxes hold 524,288 characters at most.
+                held, _ = self.browser.script(typed, box, character)
+                if button:
+                    self.browser.click(button)
+                before = self.board()
+                self.reload()
+                after = self.board()
+                length, same = self.browser.script(typed, box, character)
+                self.assertTrue(same and 0 < length <= held, "%s kept as far as it fits: %d of %d characters"
+                                % (box, length, held))
+                self.assertEqual(length == held, whole, "%s kept whole: %d of %d" % (box, length, held))
+                before.pop(box)
+                after.pop(box)
+                self.assertEqual(after, before, "the level, exercises, marks and the rest as they were")
+        self.assert_clean_console()
+
+    def test_a_fresh_deal_shows_nothing_the_browser_remembered_of_the_boxes(self):
+        self.open()
+        self.paste("Memo1", "заметка")
+        self.paste("Edit1", "17")
+        # A board the drill does not take: the reload deals anew.
+        self.browser.script("sessionStorage.setItem(%s, '{}')" % KEPT)
+        self.browser.reload()
+        self.wait_until_dealt()
+        boxes = [row.answer for row in CHECKED_ROWS] + ["Memo%d" % n for n in range(1, 5)]
+        self.assertEqual({box: value for box, value in self.board().items() if box in boxes},
+                         {box: "" for box in boxes})
 
     def test_new_tab_starts_a_new_drill(self):
         # Last of its class: the new tab has none of the scripts the test
@@ -718,7 +778,7 @@ class RestoreTest(BrowserTest):
         self.assertTrue(kept.startswith(form + "\n10\n"), "a board of level 2: %r" % kept[:40])
         label6 = "Label6 10\n%s\n" % self.text("Label6")
         for name, spoilt in [
-            ("an older page's", kept.replace(form, form[:-1] + chr(ord(form[-1]) - 1), 1)),
+            ("a later page's", kept.replace(form, form[:-1] + chr(ord(form[-1]) + 1), 1)),
             ("a digit count out of range", kept.replace("\n10\n", "\n-10\n", 1)),
             ("an exercise outside its base", kept.replace(label6, "Label6 10\nxyz0123456\n")),
             ("an exercise of the wrong length", kept.replace(label6, "Label6 9\n%s\n" % self.text("Label6")[1:])),

@@ -130,8 +130,11 @@ const done = arguments[arguments.length - 1];
 (async () => {
     const files = {};
     // A file loaded again, under an address of its own, stands for the first.
-    for (const element of document.querySelectorAll('script[src], link[rel=stylesheet], link[rel=preload]')) {
-        const address = element.getAttribute('src') || element.getAttribute('href');
+    const addresses = [];
+    for (const element of document.querySelectorAll('script[src], link[rel=stylesheet]'))
+        addresses.push(element.getAttribute('src') || element.getAttribute('href'),
+                       ...(element.dataset.wasm ? [element.dataset.wasm] : []));
+    for (const address of addresses) {
         // FNV-1a: plain HTTP has no crypto.subtle.
         let hash = 0x811c9dc5;
         for (const byte of new Uint8Array(await (await fetch(address)).arrayBuffer()))
@@ -290,7 +293,12 @@ class UpdateTest(unittest.TestCase):
                     self.figures.append("%s, %s, %s, %s: %s (new tab, reload, new tab, new tab)"
                                         % (host, rule, origin, age, " ".join(map(str, seen))))
                 self.assert_whole(seen)
-                self.assertEqual(seen[1:], [2, 2, 2], "version 2 from the reload on")
+                # Over plain HTTP the page itself looks for a new version at
+                # once; a service worker finds it for the next visit.
+                if self.secure:
+                    self.assertEqual(seen[1:], [2, 2, 2], "version 2 from the reload on")
+                else:
+                    self.assertEqual(seen, [2, 2, 2, 2], "version 2 from the first new tab on")
                 self.assertTrue(restored, "the reload gives back the board")
                 if self.secure:
                     self.assertEqual(self.running["caches"], 1, "the old version's files let go")
