@@ -27,6 +27,7 @@ gmp=$(built_libraries web/build-deps.sh "GMP for WebAssembly")
 nginx=$(built_libraries web/test-deps.sh "nginx for the tests")
 
 build=build/wasm
+forget_other_libraries "$build" "$gmp"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON -DNUMBER_SYSTEMS_WINDOW=OFF \
     -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake "-DCMAKE_PREFIX_PATH=$gmp" "-DWEB_SITE_DIR=$PWD/build/web" \
     "-DTEST_NGINX_DIR=$nginx" >/dev/null

@@ -14,6 +14,7 @@ deps=$(built_libraries windows/build-deps.sh "Qt and GMP for Windows")
 mapfile -t deps <<<"$deps"
 
 build=build/windows
+forget_other_libraries "$build" "${deps[0]};${deps[1]}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${deps[0]};${deps[1]}" "${deps[@]:2}"
 cmake --build "$build" -j "$(nproc)" --target all windows-packages

@@ -80,3 +80,15 @@ built_libraries() {
     echo "$2 ready in $((SECONDS - started)) s:" $folders >&2
     printf '%s\n' "$folders"
 }
+
+# forget_other_libraries BUILD PREFIXES: a build folder configured against
+# libraries in other folders of the cache (built again under a new key)
+# would go on finding those, as CMake keeps what it found: it is configured
+# anew.
+forget_other_libraries() {
+    if [ "$(cat "$1/libraries.txt" 2>/dev/null)" != "$2" ]; then
+        rm -f "$1/CMakeCache.txt"
+        mkdir -p "$1"
+        printf '%s\n' "$2" >"$1/libraries.txt"
+    fi
+}

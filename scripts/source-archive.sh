@@ -26,7 +26,7 @@ trap 'rm -f "$work"' EXIT
 files | while IFS= read -r -d '' file; do
     if [ -f "$file" ]; then printf '%s\0' "$file"; fi
 done | tar --null --files-from=- --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
-    --mode='u+rw,go+r,go-w' --transform="s|^|$folder/|" --create --file=- | gzip -9n >"$work"
+    --mode='u=rwX,go=rX' --transform="s|^|$folder/|" --create --file=- | gzip -9n >"$work"
 if cmp -s "$work" "$out"; then
     exit 0
 fi

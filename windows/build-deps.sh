@@ -52,6 +52,9 @@ QT_OPTIONS=(
     -DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
     -DFEATURE_splashscreen=OFF -DFEATURE_commandlinkbutton=$windows11_style -DFEATURE_undoview=OFF
 )
+QT_INSTALLED_AS=/number-systems/qt
+# What the cache key holds of how Qt names folders, besides its options.
+QT_NAMES=("installed as $QT_INSTALLED_AS" "sources mapped to qt6-base-VERSION and .")
 GMP_OPTIONS=(--host=$triple --disable-shared --enable-static)
 GMP_CONFIGURE=()
 GMP_MAKE=()
@@ -76,8 +79,14 @@ build_qt() {
     # links the Windows platform into a program only through them.
     sed -i 's/set(QT_SKIP_AUTO_PLUGIN_INCLUSION ON)/set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)/' \
         "$source/cmake/QtPlugins.cmake.in"
+    # Qt is installed into the cache as if into QT_INSTALLED_AS, which is the
+    # prefix a static Qt compiles into the program, and it names its own
+    # sources by their package, so that the program names no folder of the
+    # machine that built it.
+    local names="-ffile-prefix-map=$source=qt6-base-${version#*:} -ffile-prefix-map=$work=."
     logged "$work/configure.log" cmake -S "$source" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${QT_OPTIONS[@]}"
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$QT_INSTALLED_AS" \
+        -DCMAKE_STAGING_PREFIX="$prefix" "-DCMAKE_C_FLAGS=$names" "-DCMAKE_CXX_FLAGS=$names" "${QT_OPTIONS[@]}"
     logged "$work/build.log" cmake --build "$work/build" -j "$jobs"
     logged "$work/install.log" cmake --install "$work/build"
 }
@@ -85,5 +94,5 @@ build_qt() {
 # The key of each: its options, the compilers and the toolchain file.
 compiler=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
 gmp_prefix=$(cached_build gmp gmp build_gmp "${GMP_OPTIONS[@]}" "$compiler" "$(cat "$toolchain")")
-qt_prefix=$(cached_build qt qt6-base build_qt "${QT_OPTIONS[@]}" "$compiler" "$(cat "$toolchain")")
+qt_prefix=$(cached_build qt qt6-base build_qt "${QT_OPTIONS[@]}" "${QT_NAMES[@]}" "$compiler" "$(cat "$toolchain")")
 printf '%s\n' "$qt_prefix" "$gmp_prefix" "${QT_HOST[@]}"
