@@ -11,7 +11,8 @@ set(SOURCE_ARCHIVE ${CMAKE_BINARY_DIR}/${SOURCE_ARCHIVE_NAME})
 # Looked at in every build, as any source may have changed; rewritten only
 # when one has, so that what is made of it is not made again for nothing.
 add_custom_target(source-archive ALL
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/source-archive.sh ${SOURCE_ARCHIVE} number-systems-${PROJECT_VERSION}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${NUMBER_SYSTEMS_SOURCE_DATE}
+        ${PROJECT_SOURCE_DIR}/scripts/source-archive.sh ${SOURCE_ARCHIVE} number-systems-${PROJECT_VERSION}
     BYPRODUCTS ${SOURCE_ARCHIVE}
     VERBATIM)
 

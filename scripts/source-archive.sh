@@ -13,11 +13,14 @@ set -euo pipefail
 out=$(realpath -m "$1")
 folder=$2
 cd "$(dirname "$0")/.."
+# Every file carries the time of the build's sources (SOURCE_DATE_EPOCH, as
+# the build sets it), else of the last commit, else of CMakeLists.txt, as
+# the build takes it.
 if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
-    epoch=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+    epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)}
     files() { git ls-files -z --cached; }
 else
-    epoch=${SOURCE_DATE_EPOCH:-0}
+    epoch=${SOURCE_DATE_EPOCH:-$(stat -c %Y CMakeLists.txt)}
     files() { find . \( -path ./build -o -name .git \) -prune -o -type f -printf '%P\0'; }
 fi
 work=$(mktemp "$out.XXXXXX")

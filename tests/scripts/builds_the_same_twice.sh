@@ -86,8 +86,12 @@ for artefact in "${artefacts[@]}"; do
         echo "FAIL: the second build made no $two"
         status=1
     elif diff -r -q "$one" "$two" >"$work/differ"; then
-        echo "same: ${one#"$first"/} ($( [ -d "$one" ] && echo "$(find "$one" -type f | wc -l) files" ||
-            sha256sum "$one" | cut -c1-16))"
+        if [ -d "$one" ]; then
+            echo "same: ${one#"$first"/}/, $(find "$one" -type f | wc -l) files:"
+            (cd "$one" && find . -type f -printf '%P\0' | sort -z | xargs -0 sha256sum | sed 's/^/  /')
+        else
+            echo "same: ${one#"$first"/}: $(sha256sum "$one" | cut -c1-64)"
+        fi
     else
         echo "FAIL: ${one#"$first"/} differs between the two builds:"
         if command -v diffoscope >/dev/null; then
