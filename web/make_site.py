@@ -27,9 +27,8 @@ import xml.etree.ElementTree as ElementTree
 DESKTOP_SIZE = (720, 540)
 # Phones zoom into any box whose text is smaller.
 NARROW_FONT = 16
-# The run-time of emscripten's that ends up in the page, as its Debian
-# copyright file names the folders: the JavaScript glue, musl, libc++ and
-# libc++abi, compiler-rt and dlmalloc.
+# The window's layout, in the source, of which the page is made.
+LAYOUT = os.path.join("qt", "Unit1.ui")
 # A text that a host sends as text/plain with no character set is read as
 # UTF-8 by every browser when it opens with this mark.
 BOM = "\ufeff"
@@ -53,6 +52,9 @@ LICENSES = [
      "The authors and licences of emscripten's run-time (musl, libc++, compiler-rt)",
      lambda source, sources, notices: None),
 ]
+# The run-time of emscripten's that ends up in the page, as its Debian
+# copyright file names the folders: the JavaScript glue, musl, libc++ and
+# libc++abi, compiler-rt and dlmalloc.
 RUNTIME_FILES = ("src/", "system/lib/libc/", "system/lib/libcxx", "system/lib/compiler-rt",
                  "system/lib/dlmalloc")
 
@@ -517,7 +519,7 @@ def write_single_file(out, title, body, css, glue, app, wasm, license_texts, arc
 
 
 def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
-    title, size, controls = read_layout(os.path.join(source_dir, "Unit1.ui"))
+    title, size, controls = read_layout(os.path.join(source_dir, LAYOUT))
     with open(facts_file, encoding="utf-8") as file:
         facts = json.load(file)
     order = page_order(facts, controls)

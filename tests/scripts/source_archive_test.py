@@ -44,8 +44,8 @@ class SourceArchiveTest(unittest.TestCase):
 
     def test_it_holds_the_sources_that_build_and_no_build_output(self):
         names = {name[len(FOLDER):] for name in self.members}
-        for source in ["CMakeLists.txt", "drill/Bits.cpp", "drill/Drill.h", "Unit1.ui", "Unit1.cpp", "main.cpp",
-                       "web/make_site.py", "web/app.js", "web/sw.js.in", "windows/installer.nsi",
+        for source in ["CMakeLists.txt", "drill/Bits.cpp", "drill/Drill.h", "qt/Unit1.ui", "qt/Unit1.cpp",
+                       "qt/main.cpp", "web/make_site.py", "web/app.js", "web/sw.js.in", "windows/installer.nsi",
                        "scripts/packages.sh", "run.sh", "test.sh", "windows.sh", "web.sh", "README.md",
                        "LICENSES/MIT.txt"]:
             with self.subTest(source=source):

@@ -20,7 +20,7 @@ ROWS = {row.answer: (row.caption, row.base, row.answer_base)
         for row in sorted(CHECKED_ROWS, key=lambda row: row.answer)}
 # The window's tab order, as its layout gives it.
 TAB_ORDER = [stop.text for stop in ElementTree.parse(
-    os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "Unit1.ui")).getroot().iter("tabstop")]
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "qt", "Unit1.ui")).getroot().iter("tabstop")]
 BUTTON_CAPTIONS = {row.button: row.caption for row in sorted(CHECKED_ROWS, key=lambda row: row.button)}
 # Qt has reported a line edit as either over the years.
 TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}

@@ -16,10 +16,12 @@ import sys
 import tempfile
 
 source, built = os.path.abspath(sys.argv[1]), sys.argv[3:]
+sys.path.insert(0, os.path.join(source, "web"))
+import make_site  # noqa: E402
 with tempfile.TemporaryDirectory() as work:
     renamed = os.path.join(work, "source")
     shutil.copytree(source, renamed, ignore=shutil.ignore_patterns("build", ".git"))
-    layout = os.path.join(renamed, "Unit1.ui")
+    layout = os.path.join(renamed, make_site.LAYOUT)
     with open(layout, encoding="utf-8") as file:
         text = file.read()
     box = re.search(r'<widget class="QLineEdit" name="(\w+)"', text).group(1)

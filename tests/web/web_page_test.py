@@ -23,6 +23,7 @@ SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[2:5])
 sys.path.insert(0, os.path.join(SOURCE, "web"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "shared"))
 import browsers  # noqa: E402
+import make_site  # noqa: E402
 import serve  # noqa: E402
 import site_files  # noqa: E402
 from rows import CHECKED_ROWS, DIGITS, ROWS, box_heard, button_heard, level_heard, row_of  # noqa: E402
@@ -82,7 +83,7 @@ WATCH_POLICY = ("window.refusedByPolicy = [];"
 
 def layout():
     """The controls' places in Unit1.ui, and its size."""
-    form = ElementTree.parse(os.path.join(SOURCE, "Unit1.ui")).getroot().find("widget")
+    form = ElementTree.parse(os.path.join(SOURCE, make_site.LAYOUT)).getroot().find("widget")
     rect = lambda widget: {part: int(widget.find("property[@name='geometry']/rect/" + part).text)
                            for part in ("x", "y", "width", "height")}
     return rect(form), {widget.get("name"): (widget.get("class"), rect(widget)) for widget in form.findall("widget")}
