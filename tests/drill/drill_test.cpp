@@ -24,6 +24,9 @@
 using drill::Drill;
 using drill::MemoryBoard;
 
+// The fuzz target's seeds of kept boards, by their file names.
+extern const std::map<std::string, std::string> KeptBoardSeeds;
+
 namespace {
 
 std::vector<std::string> AllControls()
@@ -74,12 +77,6 @@ private:
 ScriptedRandom ZeroRandom()
 {
     return ScriptedRandom([](int, int) { return 0; });
-}
-
-const oracle::Row &RowOfButton(std::string_view button)
-{
-    return *std::find_if(oracle::Rows.begin(), oracle::Rows.end(),
-                         [&](const oracle::Row &row) { return row.button == button; });
 }
 
 void SetAllMarks(drill::Board &board, std::string_view mark)
@@ -247,7 +244,8 @@ TEST(DealTest, changesOnlyTheExerciseLabels)
 struct CheckCase
 {
     const char *name;
-    std::string_view button;
+    // By its answer box, which oracle::RowOf checks as the table compiles.
+    const oracle::Row *row;
     std::string exercise;
     std::string answer;
     std::string exerciseBits;
@@ -268,7 +266,7 @@ class CheckTest : public testing::TestWithParam<CheckCase>
 TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
 {
     const CheckCase &check = GetParam();
-    const oracle::Row &row = RowOfButton(check.button);
+    const oracle::Row &row = *check.row;
     MemoryBoard board;
     ScriptedRandom random = ZeroRandom();
     Drill drill(board, random);
@@ -281,52 +279,58 @@ TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
     if (check.agreed)
         expected[std::string(row.button)] = "OK";
 
-    drill.Click(check.button);
+    drill.Click(row.button);
 
     EXPECT_EQ(Snapshot(board), expected);
 }
 
-#define ROW(n) "Button" #n
+// The rows by their answer boxes.
+constexpr const oracle::Row *HexToOctal = &oracle::RowOf("Edit1");
+constexpr const oracle::Row *HexToDecimal = &oracle::RowOf("Edit2");
+constexpr const oracle::Row *OctalToDecimal = &oracle::RowOf("Edit3");
+constexpr const oracle::Row *OctalToHex = &oracle::RowOf("Edit4");
+constexpr const oracle::Row *DecimalToHex = &oracle::RowOf("Edit7");
+constexpr const oracle::Row *DecimalToOctal = &oracle::RowOf("Edit8");
+constexpr const oracle::Row *BinaryToHex = &oracle::RowOf("Edit5");
+constexpr const oracle::Row *BinaryToDecimal = &oracle::RowOf("Edit6");
 
 INSTANTIATE_TEST_SUITE_P(Rows, CheckTest, testing::Values(
-    CheckCase{"row1Right", ROW(1), "0001f", "37", "11111", "11111", true},
-    CheckCase{"row1RightWithLeadingZeros", ROW(1), "0001f", "0037", "11111", "11111", true},
-    CheckCase{"row1ZeroExercise", ROW(1), "00000", "0", "0", "0", true},
-    CheckCase{"row1Empty", ROW(1), "0001f", "", "11111", "", false},
-    CheckCase{"row1Wrong", ROW(1), "0001f", "36", "11111", "11110", false},
-    CheckCase{"row1HexCopyRejected", ROW(1), "0001f", "1f", "11111", "1f", false},
-    CheckCase{"row2Decimal", ROW(2), "0a3c1", "41921", "1010001111000001", "1010001111000001", true},
-    CheckCase{"row2Wrong", ROW(2), "0a3c1", "41920", "1010001111000001", "1010001111000000", false},
-    CheckCase{"row2Empty", ROW(2), "0a3c1", "", "1010001111000001", "", false},
-    CheckCase{"row2HexCopyRejected", ROW(2), "0a3c1", "a3c1", "1010001111000001", "a3c1", false},
-    CheckCase{"row3Decimal", ROW(3), "00017", "15", "1111", "1111", true},
-    CheckCase{"row3Wrong", ROW(3), "00017", "16", "1111", "10000", false},
-    CheckCase{"row3Empty", ROW(3), "00017", "", "1111", "", false},
-    CheckCase{"row3PrefixRejected", ROW(3), "00017", "0x0f", "1111", "0x0f", false},
-    CheckCase{"row4UpperCaseHex", ROW(4), "00377", "FF", "11111111", "11111111", true},
-    CheckCase{"row4Wrong", ROW(4), "00377", "fe", "11111111", "11111110", false},
-    CheckCase{"row4Empty", ROW(4), "00377", "", "11111111", "", false},
-    CheckCase{"row4NonDigitKept", ROW(4), "00377", "fg", "11111111", "1111g", false},
-    CheckCase{"row4BlanksIgnored", ROW(4), "07777", " f ff", "111111111111", "111111111111", true},
-    CheckCase{"row5OnButton6", ROW(6), "00255", "ff", "11111111", "11111111", true},
-    CheckCase{"row5Wrong", ROW(6), "00255", "fe", "11111111", "11111110", false},
-    CheckCase{"row5Empty", ROW(6), "00255", "", "11111111", "", false},
-    CheckCase{"row5SignRejected", ROW(6), "00255", "-ff", "11111111", "-11111111", false},
-    CheckCase{"row6OnButton5", ROW(5), "00255", "377", "11111111", "11111111", true},
-    CheckCase{"row6Wrong", ROW(5), "00255", "376", "11111111", "11111110", false},
-    CheckCase{"row6Empty", ROW(5), "00255", "", "11111111", "", false},
-    CheckCase{"row6CyrillicRejected", ROW(5), "00008", "1\xD0\xB0", "1000", "1\xD0\xB0", false},
-    CheckCase{"row7Hex", ROW(7), "000000000011111", "1f", "11111", "11111", true},
-    CheckCase{"row7Empty", ROW(7), "000000000011111", "", "11111", "", false},
-    CheckCase{"row7PunctuationKept", ROW(7), "000000000011111", "1f.", "11111", "11111.", false},
-    CheckCase{"row7Wrong", ROW(7), "000000000011111", "1e", "11111", "11110", false},
-    CheckCase{"row8Decimal", ROW(8), "100000000000000", "16384", "100000000000000", "100000000000000", true},
-    CheckCase{"row8Wrong", ROW(8), "100000000000000", "16383", "100000000000000", "11111111111111", false},
-    CheckCase{"row8MarkKept", ROW(8), "100000000000000", "16384!", "100000000000000", "16384!", false},
-    CheckCase{"row8Blank", ROW(8), "000000000000000", " ", "0", "", false}),
+    CheckCase{"hexToOctalRight", HexToOctal, "0001f", "37", "11111", "11111", true},
+    CheckCase{"hexToOctalRightWithLeadingZeros", HexToOctal, "0001f", "0037", "11111", "11111", true},
+    CheckCase{"hexToOctalZeroExercise", HexToOctal, "00000", "0", "0", "0", true},
+    CheckCase{"hexToOctalEmpty", HexToOctal, "0001f", "", "11111", "", false},
+    CheckCase{"hexToOctalWrong", HexToOctal, "0001f", "36", "11111", "11110", false},
+    CheckCase{"hexToOctalHexCopyRejected", HexToOctal, "0001f", "1f", "11111", "1f", false},
+    CheckCase{"hexToDecimalRight", HexToDecimal, "0a3c1", "41921", "1010001111000001", "1010001111000001", true},
+    CheckCase{"hexToDecimalWrong", HexToDecimal, "0a3c1", "41920", "1010001111000001", "1010001111000000", false},
+    CheckCase{"hexToDecimalEmpty", HexToDecimal, "0a3c1", "", "1010001111000001", "", false},
+    CheckCase{"hexToDecimalHexCopyRejected", HexToDecimal, "0a3c1", "a3c1", "1010001111000001", "a3c1", false},
+    CheckCase{"octalToDecimalRight", OctalToDecimal, "00017", "15", "1111", "1111", true},
+    CheckCase{"octalToDecimalWrong", OctalToDecimal, "00017", "16", "1111", "10000", false},
+    CheckCase{"octalToDecimalEmpty", OctalToDecimal, "00017", "", "1111", "", false},
+    CheckCase{"octalToDecimalPrefixRejected", OctalToDecimal, "00017", "0x0f", "1111", "0x0f", false},
+    CheckCase{"octalToHexUpperCaseHex", OctalToHex, "00377", "FF", "11111111", "11111111", true},
+    CheckCase{"octalToHexWrong", OctalToHex, "00377", "fe", "11111111", "11111110", false},
+    CheckCase{"octalToHexEmpty", OctalToHex, "00377", "", "11111111", "", false},
+    CheckCase{"octalToHexNonDigitKept", OctalToHex, "00377", "fg", "11111111", "1111g", false},
+    CheckCase{"octalToHexBlanksIgnored", OctalToHex, "07777", " f ff", "111111111111", "111111111111", true},
+    CheckCase{"decimalToHexRight", DecimalToHex, "00255", "ff", "11111111", "11111111", true},
+    CheckCase{"decimalToHexWrong", DecimalToHex, "00255", "fe", "11111111", "11111110", false},
+    CheckCase{"decimalToHexEmpty", DecimalToHex, "00255", "", "11111111", "", false},
+    CheckCase{"decimalToHexSignRejected", DecimalToHex, "00255", "-ff", "11111111", "-11111111", false},
+    CheckCase{"decimalToOctalRight", DecimalToOctal, "00255", "377", "11111111", "11111111", true},
+    CheckCase{"decimalToOctalWrong", DecimalToOctal, "00255", "376", "11111111", "11111110", false},
+    CheckCase{"decimalToOctalEmpty", DecimalToOctal, "00255", "", "11111111", "", false},
+    CheckCase{"decimalToOctalCyrillicRejected", DecimalToOctal, "00008", "1\xD0\xB0", "1000", "1\xD0\xB0", false},
+    CheckCase{"binaryToHexRight", BinaryToHex, "000000000011111", "1f", "11111", "11111", true},
+    CheckCase{"binaryToHexEmpty", BinaryToHex, "000000000011111", "", "11111", "", false},
+    CheckCase{"binaryToHexPunctuationKept", BinaryToHex, "000000000011111", "1f.", "11111", "11111.", false},
+    CheckCase{"binaryToHexWrong", BinaryToHex, "000000000011111", "1e", "11111", "11110", false},
+    CheckCase{"binaryToDecimalRight", BinaryToDecimal, "100000000000000", "16384", "100000000000000", "100000000000000", true},
+    CheckCase{"binaryToDecimalWrong", BinaryToDecimal, "100000000000000", "16383", "100000000000000", "11111111111111", false},
+    CheckCase{"binaryToDecimalMarkKept", BinaryToDecimal, "100000000000000", "16384!", "100000000000000", "16384!", false},
+    CheckCase{"binaryToDecimalBlank", BinaryToDecimal, "000000000000000", " ", "0", "", false}),
     [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
-
-#undef ROW
 
 TEST(CheckTest, wrongAnswerKeepsMark)
 {
@@ -762,6 +766,24 @@ INSTANTIATE_TEST_SUITE_P(
                     BudgetCase{"theAnswersAndHalfTheNote", 5000, true, false},
                     BudgetCase{"everything", 100000, true, true}),
     [](const testing::TestParamInfo<BudgetCase> &info) { return std::string(info.param.name); });
+
+TEST(RestoreTest, theFuzzSeedsOfKeptBoardsAreTakenOrRefusedAsMeant)
+{
+    const std::map<std::string, bool> taken{
+        {"level-1-as-dealt", true},
+        {"level-2-checked-and-typed", true},
+        {"answer-bits-made-of-their-box", true},
+        {"answer-bits-left-out", true},
+        {"length-with-a-leading-zero", false},
+    };
+    EXPECT_FALSE(KeptBoardSeeds.empty());
+    for (const auto &[name, kept] : KeptBoardSeeds) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(taken.contains(name)) << "a new seed is added here, as taken or refused";
+        Dealt dealt;
+        EXPECT_EQ(dealt.drill.Restore(kept), taken.at(name));
+    }
+}
 
 struct RestoreRefusalCase
 {

@@ -117,6 +117,22 @@ const std::vector<Placement> &Layout()
 using RowOfWindow = oracle::Row;
 constexpr auto CheckedRows = oracle::CheckedRows;
 
+// A table's row names its answer box, which oracle::RowOf checks as the
+// table compiles.
+QString Box(const RowOfWindow &row)
+{
+    return QString::fromLatin1(row.answer.data(), static_cast<qsizetype>(row.answer.size()));
+}
+
+const RowOfWindow &RowOfBox(const QString &box)
+{
+    for (const RowOfWindow &row : CheckedRows) {
+        if (Box(row) == box)
+            return row;
+    }
+    qFatal("no row has the answer box %s", qPrintable(box));
+}
+
 enum class Answer { Right, Wrong, Empty };
 
 } // namespace
@@ -155,8 +171,8 @@ private slots:
     void rewrittenMarkTurnsOkOnRightAnswer_data();
     void rewrittenMarkTurnsOkOnRightAnswer();
     void answerBoxTakesAnswersLongerThanLineEditDefault();
-    void hostileAnswerIsShownAndNeverMarked_data();
-    void hostileAnswerIsShownAndNeverMarked();
+    void oddAnswerIsShownAndMarkedOnlyWhereItReadsAsTheNumber_data();
+    void oddAnswerIsShownAndMarkedOnlyWhereItReadsAsTheNumber();
     void millionCharacterAnswerIsChecked_data();
     void millionCharacterAnswerIsChecked();
 
@@ -281,24 +297,26 @@ void WindowTest::placesEveryControl()
 
 void WindowTest::checksAnswerTypedIntoRow_data()
 {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("answerBox");
     QTest::addColumn<Answer>("kind");
     QTest::addColumn<bool>("byReturn");
-    for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row) {
-        const QByteArray name(CheckedRows[row].caption.data(), static_cast<qsizetype>(CheckedRows[row].caption.size()));
-        QTest::newRow(name + " right, clicked") << row << Answer::Right << false;
-        QTest::newRow(name + " right, Return") << row << Answer::Right << true;
-        QTest::newRow(name + " wrong") << row << Answer::Wrong << (row % 2 == 0);
-        QTest::newRow(name + " empty") << row << Answer::Empty << (row % 2 == 1);
+    bool byReturn = false;
+    for (const RowOfWindow &row : CheckedRows) {
+        const QByteArray name(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+        QTest::newRow(name + " right, clicked") << Box(row) << Answer::Right << false;
+        QTest::newRow(name + " right, Return") << Box(row) << Answer::Right << true;
+        // Wrong and empty answers by Return and by a click, in turn.
+        QTest::newRow(name + " wrong") << Box(row) << Answer::Wrong << (byReturn = !byReturn);
+        QTest::newRow(name + " empty") << Box(row) << Answer::Empty << !byReturn;
     }
 }
 
 void WindowTest::checksAnswerTypedIntoRow()
 {
-    QFETCH(int, row);
+    QFETCH(QString, answerBox);
     QFETCH(Answer, kind);
     QFETCH(bool, byReturn);
-    const RowOfWindow &checked = CheckedRows[row];
+    const RowOfWindow &checked = RowOfBox(answerBox);
     const int offset = kind == Answer::Wrong ? 1 : 0;
     const QString typed = kind == Answer::Empty ? QString() : rightAnswer(checked, offset);
     auto expected = snapshot();
@@ -359,17 +377,17 @@ void WindowTest::wholeLevelAdvancesWithNext()
 
 void WindowTest::nextRefusedWhileARowIsNone_data()
 {
-    QTest::addColumn<int>("unanswered");
-    for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row)
-        QTest::newRow(qPrintable(ToQString(CheckedRows[row].caption))) << row;
+    QTest::addColumn<QString>("unanswered");
+    for (const RowOfWindow &row : CheckedRows)
+        QTest::newRow(qPrintable(ToQString(row.caption))) << Box(row);
 }
 
 void WindowTest::nextRefusedWhileARowIsNone()
 {
-    QFETCH(int, unanswered);
-    for (int row = 0; row < static_cast<int>(CheckedRows.size()); ++row) {
-        if (row != unanswered)
-            answer(CheckedRows[row], rightAnswer(CheckedRows[row]));
+    QFETCH(QString, unanswered);
+    for (const RowOfWindow &row : CheckedRows) {
+        if (Box(row) != unanswered)
+            answer(row, rightAnswer(row));
     }
     const auto before = snapshot();
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
@@ -581,19 +599,18 @@ void WindowTest::nextAdvancesWhenDesktopRewritesMarks()
 
 void WindowTest::rewrittenMarkTurnsOkOnRightAnswer_data()
 {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("answerBox");
     QTest::addColumn<QString>("rewritten");
-    const auto index = [](const RowOfWindow &row) { return static_cast<int>(&row - CheckedRows.data()); };
-    QTest::newRow("Edit1, accelerator on N") << index(oracle::RowOf("Edit1")) << "&None";
-    QTest::newRow("Edit7, accelerator on o") << index(oracle::RowOf("Edit7")) << "N&one";
-    QTest::newRow("Edit6, accelerator on e") << index(oracle::RowOf("Edit6")) << "Non&e";
+    QTest::newRow("Edit1, accelerator on N") << Box(oracle::RowOf("Edit1")) << "&None";
+    QTest::newRow("Edit7, accelerator on o") << Box(oracle::RowOf("Edit7")) << "N&one";
+    QTest::newRow("Edit6, accelerator on e") << Box(oracle::RowOf("Edit6")) << "Non&e";
 }
 
 void WindowTest::rewrittenMarkTurnsOkOnRightAnswer()
 {
-    QFETCH(int, row);
+    QFETCH(QString, answerBox);
     QFETCH(QString, rewritten);
-    const RowOfWindow &checked = CheckedRows[row];
+    const RowOfWindow &checked = RowOfBox(answerBox);
     auto *button = control<QPushButton>(checked.button);
     button->setText(rewritten);
     QCOMPARE(form->ReadText(checked.button), std::string("None"));
@@ -621,37 +638,37 @@ void WindowTest::paste(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-void WindowTest::hostileAnswerIsShownAndNeverMarked_data()
+void WindowTest::oddAnswerIsShownAndMarkedOnlyWhereItReadsAsTheNumber_data()
 {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("answerBox");
     QTest::addColumn<QString>("exercise");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("marked");
 
-    QTest::newRow("upper-case hexadecimal") << 3 << "05316" << "ACE" << false << "101011001110" << true;
-    QTest::newRow("Cyrillic look-alike letters") << 3 << "05316" << "асе" << true << "асе" << false;
-    QTest::newRow("blanks between digits") << 1 << "0a3c1" << " 41 921 " << false << "1010001111000001" << true;
-    QTest::newRow("tab between digits") << 5 << "00255" << "3\t77" << true << "11111111" << true;
-    QTest::newRow("plus sign") << 2 << "00017" << "+15" << false << "+15" << false;
-    QTest::newRow("minus sign") << 0 << "0001f" << "-37" << false << "-011111" << false;
-    QTest::newRow("0x prefix") << 4 << "00255" << "0xff" << false << "x11111111" << false;
-    QTest::newRow("control character") << 5 << "00255" << "\x01" "377" << true << "\x01" "011111111" << false;
-    QTest::newRow("right-to-left mark") << 7 << "000000000011111" << "\u200f" "31" << true << "\u200f" "31" << false;
-    QTest::newRow("emoji") << 6 << "000000000011111" << "1f\U0001F600" << true << "11111\U0001F600" << false;
-    QTest::newRow("markup") << 1 << "0a3c1" << "<i>41921</i>" << false << "<i>41921</i>" << false;
+    QTest::newRow("upper-case hexadecimal") << Box(oracle::RowOf("Edit4")) << "05316" << "ACE" << false << "101011001110" << true;
+    QTest::newRow("Cyrillic look-alike letters") << Box(oracle::RowOf("Edit4")) << "05316" << "асе" << true << "асе" << false;
+    QTest::newRow("blanks between digits") << Box(oracle::RowOf("Edit2")) << "0a3c1" << " 41 921 " << false << "1010001111000001" << true;
+    QTest::newRow("tab between digits") << Box(oracle::RowOf("Edit8")) << "00255" << "3\t77" << true << "11111111" << true;
+    QTest::newRow("plus sign") << Box(oracle::RowOf("Edit3")) << "00017" << "+15" << false << "+15" << false;
+    QTest::newRow("minus sign") << Box(oracle::RowOf("Edit1")) << "0001f" << "-37" << false << "-011111" << false;
+    QTest::newRow("0x prefix") << Box(oracle::RowOf("Edit7")) << "00255" << "0xff" << false << "x11111111" << false;
+    QTest::newRow("control character") << Box(oracle::RowOf("Edit8")) << "00255" << "\x01" "377" << true << "\x01" "011111111" << false;
+    QTest::newRow("right-to-left mark") << Box(oracle::RowOf("Edit6")) << "000000000011111" << "\u200f" "31" << true << "\u200f" "31" << false;
+    QTest::newRow("emoji") << Box(oracle::RowOf("Edit5")) << "000000000011111" << "1f\U0001F600" << true << "11111\U0001F600" << false;
+    QTest::newRow("markup") << Box(oracle::RowOf("Edit2")) << "0a3c1" << "<i>41921</i>" << false << "<i>41921</i>" << false;
 }
 
-void WindowTest::hostileAnswerIsShownAndNeverMarked()
+void WindowTest::oddAnswerIsShownAndMarkedOnlyWhereItReadsAsTheNumber()
 {
-    QFETCH(int, row);
+    QFETCH(QString, answerBox);
     QFETCH(QString, exercise);
     QFETCH(QString, typed);
     QFETCH(bool, pasted);
     QFETCH(QString, shown);
     QFETCH(bool, marked);
-    const RowOfWindow &checked = CheckedRows[row];
+    const RowOfWindow &checked = RowOfBox(answerBox);
     form->ReplaceText(checked.exercise, exercise.toStdString());
     auto *box = control<QLineEdit>(checked.answer);
     if (pasted)
@@ -669,7 +686,7 @@ void WindowTest::hostileAnswerIsShownAndNeverMarked()
 
 void WindowTest::millionCharacterAnswerIsChecked_data()
 {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("answerBox");
     QTest::addColumn<QString>("exercise");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -677,9 +694,9 @@ void WindowTest::millionCharacterAnswerIsChecked_data()
     constexpr qsizetype Length = 1'000'000;
 
     QTest::newRow("decimal, right behind leading zeros")
-        << 1 << "0a3c1" << QString(Length - 5, u'0') + QStringLiteral("41921") << "1010001111000001" << true;
+        << Box(oracle::RowOf("Edit2")) << "0a3c1" << QString(Length - 5, u'0') + QStringLiteral("41921") << "1010001111000001" << true;
     QTest::newRow("hexadecimal, right behind leading zeros")
-        << 3 << "05316" << QString(Length - 3, u'0') + QStringLiteral("ACE") << "101011001110" << true;
+        << Box(oracle::RowOf("Edit4")) << "05316" << QString(Length - 3, u'0') + QStringLiteral("ACE") << "101011001110" << true;
 
     std::string digits(Length, '0');
     std::mt19937 engine(1);
@@ -687,20 +704,20 @@ void WindowTest::millionCharacterAnswerIsChecked_data()
         digit = static_cast<char>('0' + engine() % 10);
     digits.front() = '9';
     QTest::newRow("decimal, a million significant digits")
-        << 2 << "00017" << QString::fromStdString(digits)
+        << Box(oracle::RowOf("Edit3")) << "00017" << QString::fromStdString(digits)
         << QString::fromStdString(oracle::Write(*oracle::Read(digits, 10), 2)) << false;
     QTest::newRow("decimal, Cyrillic letters")
-        << 7 << "000000000011111" << QString(Length, u'я') << QString(Length, u'я') << false;
+        << Box(oracle::RowOf("Edit6")) << "000000000011111" << QString(Length, u'я') << QString(Length, u'я') << false;
 }
 
 void WindowTest::millionCharacterAnswerIsChecked()
 {
-    QFETCH(int, row);
+    QFETCH(QString, answerBox);
     QFETCH(QString, exercise);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, marked);
-    const RowOfWindow &checked = CheckedRows[row];
+    const RowOfWindow &checked = RowOfBox(answerBox);
     form->ReplaceText(checked.exercise, exercise.toStdString());
     auto *box = control<QLineEdit>(checked.answer);
     paste(box, typed);
