@@ -1,10 +1,21 @@
 // SPDX-FileCopyrightText: The number-systems authors
 // SPDX-License-Identifier: MIT
-// Starts the drill on the page: compiles its WebAssembly, wires each button's
-// click and each answer box's Enter to its handler, and says in Russian why
-// the drill cannot run where it cannot. All of the drill is in the WebAssembly.
+// Starts the drill on the page, in four parts: loading its WebAssembly (or
+// saying in Russian why the drill cannot run where it cannot), wiring each
+// button's click and each answer box's Enter to its handler, keeping the
+// board in the tab, and taking a new version of the site. All of the drill
+// is in the WebAssembly.
 'use strict';
 (() => {
+    // The page's own elements besides the controls, which the drill finds
+    // by their names (PageBoard.h).
+    const ids = {board: 'TForm1', message: 'Message', embedded: 'Wasm', loader: 'Loader'};
+    const messages = {
+        browser: 'Этот браузер не может запустить программу: нужен более новый браузер.',
+        load: 'Не удалось загрузить программу. Обновите страницу.',
+        abort: 'Программа остановилась из-за ошибки. Обновите страницу.',
+    };
+
     // The site names its WebAssembly on this script, which runs as soon as
     // it has come, and asks for the file at once; the single file carries
     // its WebAssembly in the page itself.
@@ -18,208 +29,216 @@
         run();
 
     function run() {
-        const messages = {
-            browser: 'Этот браузер не может запустить программу: нужен более новый браузер.',
-            load: 'Не удалось загрузить программу. Обновите страницу.',
-            abort: 'Программа остановилась из-за ошибки. Обновите страницу.',
+        const page = {
+            board: document.getElementById(ids.board),
+            message: document.getElementById(ids.message),
+            embedded: document.getElementById(ids.embedded),
+            stopped: null,
+            refused: false,
         };
-        const board = document.getElementById('TForm1');
-        const message = document.getElementById('Message');
-        const embedded = document.getElementById('Wasm');
-        let stopped = null;
-        let refused = false;
-
-        function stop(reason) {
-            // Firefox reports a policy's refusal only after the failure it caused,
-            // and the refusal says more.
-            if (stopped && !(stopped === 'load' && reason === 'browser'))
-                return;
-            stopped = reason;
-            board.hidden = true;
-            message.textContent = messages[reason];
-            message.hidden = false;
-        }
-
         // A page policy that refuses WebAssembly says so before compiling fails.
         document.addEventListener('securitypolicyviolation', event => {
             if (event.blockedURI === 'wasm-eval' || event.blockedURI === 'eval') {
-                refused = true;
-                if (stopped)
-                    stop('browser');
+                page.refused = true;
+                if (page.stopped)
+                    stop(page, 'browser');
             }
         });
-
-        function refusedBy(error) {
-            return refused || /Content Security Policy|Refused to compile|blocked by CSP/.test(
-                String(error && error.message));
-        }
-
-        function failed(error) {
-            stop(refusedBy(error) ? 'browser' : 'load');
-        }
-
-        // The single file carries its WebAssembly gzipped, for the browser to inflate.
-        function inflate(base64) {
-            const gzipped = new Blob([decode(base64)]).stream();
-            return new Response(gzipped.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-        }
-
-        function decode(base64) {
-            const text = atob(base64.trim());
-            const bytes = new Uint8Array(text.length);
-            for (let i = 0; i < text.length; ++i)
-                bytes[i] = text.charCodeAt(i);
-            return bytes;
-        }
-
-        function compile(imports) {
-            if (embedded)
-                return inflate(embedded.textContent).then(bytes => WebAssembly.instantiate(bytes, imports));
-            const file = wasmFile;
-            const bytes = response => response.then(answer => {
-                if (!answer.ok)
-                    throw new Error(file + ': ' + answer.status);
-                return answer.arrayBuffer();
-            }).then(buffer => WebAssembly.instantiate(buffer, imports));
-            const streamed = response => {
-                if (!WebAssembly.instantiateStreaming)
-                    return bytes(response);
-                // A host that sends WebAssembly under another type still sends it whole.
-                return WebAssembly.instantiateStreaming(response, imports)
-                    .catch(error => error instanceof TypeError ? bytes(response) : Promise.reject(error));
-            };
-            // A file that cannot be had or compiled is asked for once more past
-            // the browser's cache, which may keep one a host was still writing.
-            return streamed(early || fetch(file, {credentials: 'same-origin'})).catch(error => refusedBy(error)
-                ? Promise.reject(error) : streamed(fetch(file, {credentials: 'same-origin', cache: 'reload'})));
-        }
-
-        // The loader, where it did not run, once more past the browser's cache
-        // (into which it goes for the next visit), and run under an address
-        // never asked for before, which neither the page nor that cache holds.
-        function loadAgain() {
-            const loader = document.getElementById('Loader');
-            return fetch(loader.src, {credentials: 'same-origin', cache: 'reload'}).then(answer => {
-                if (!answer.ok)
-                    throw new Error(loader.src + ': ' + answer.status);
-                return new Promise((resolve, reject) => {
-                    const again = document.createElement('script');
-                    again.src = loader.src + '?' + Date.now();
-                    again.onload = resolve;
-                    again.onerror = reject;
-                    document.head.append(again);
-                });
-            });
-        }
-
-        function wire(drill) {
-            const level = board.querySelector('.level');
-            // The drill numbers the controls in the order it found them (PageBoard.h).
-            drill.controls.forEach((button, number) => {
-                if (button.tagName !== 'BUTTON')
-                    return;
-                button.addEventListener('click', () => {
-                    if (stopped)
-                        return;
-                    const before = level.textContent;
-                    drill._Click(number);
-                    // After an advance, where the page reflows, the new exercises
-                    // lie far above "Далее": the view goes back to the level and
-                    // the first row. The focus stays; screen readers hear the level.
-                    if (level.textContent !== before && board.getBoundingClientRect().top < 0)
-                        board.scrollIntoView({block: 'start'});
-                });
-            });
-            // The tab keeps the board at every change: the drill's own at a
-            // click, the learner's in any box.
-            board.addEventListener('input', () => {
-                if (!stopped)
-                    drill._Keep();
-            }, {capture: true});
-            // WebKit empties the answer boxes of a page it kept for the Back
-            // button in a task of its own once the page is shown again; the
-            // page then comes back as the tab kept it.
-            addEventListener('pageshow', event => {
-                if (event.persisted)
-                    setTimeout(() => stopped || drill._Reshow());
-            });
-            for (const box of board.querySelectorAll('input[data-button]')) {
-                const button = document.getElementById(box.dataset.button);
-                box.addEventListener('keydown', event => {
-                    if (event.key === 'Enter' && !event.isComposing) {
-                        event.preventDefault();
-                        button.click();
-                    }
-                });
-            }
-        }
-
         if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
-            (embedded && typeof DecompressionStream !== 'function')) {
-            stop('browser');
+            (page.embedded && typeof DecompressionStream !== 'function')) {
+            stop(page, 'browser');
             return;
         }
-        // Over plain HTTP no service worker brings a new version, and a browser
-        // may keep the page for days by its age alone: the page asks for itself
-        // once a visit past that cache, and a page that names another loader is
-        // a new version, taken at once (the board comes back from the tab). Once
-        // a version only, in case something between keeps the old page still;
-        // and not for long, as the learner waits for it.
-        function newerVersion() {
-            if (embedded || !/^https?:$/.test(location.protocol) ||
-                (navigator.serviceWorker && navigator.serviceWorker.controller))
-                return Promise.resolve(false);
-            const running = document.getElementById('Loader').getAttribute('src');
-            const asked = fetch(location.href, {cache: 'no-cache', credentials: 'same-origin'})
-                .then(answer => answer.ok ? answer.text() : '')
-                .then(text => {
-                    const loader = new DOMParser().parseFromString(text, 'text/html').getElementById('Loader');
-                    const found = loader && loader.getAttribute('src');
-                    const once = 'number-systems reloaded for ' + found;
-                    if (!found || found === running || sessionStorage.getItem(once))
-                        return false;
-                    sessionStorage.setItem(once, '1');
-                    return true;
-                })
-                .catch(() => false);
-            return Promise.race([asked, new Promise(resolve => setTimeout(resolve, 3000, false))]);
-        }
+        (typeof NumberSystems === 'function' || page.embedded ? start(page) : loadAgain().then(() => start(page)))
+            .catch(() => stop(page, 'load'));
+        keepForOffline(page);
+    }
 
-        function start() {
-            if (typeof NumberSystems !== 'function')
-                return Promise.reject(new Error('no loader'));
-            const drillReady = NumberSystems({
-                instantiateWasm(imports, receive) {
-                    compile(imports).then(result => receive(result.instance, result.module), failed);
-                    return {};
-                },
-                onAbort() {
-                    stop('abort');
-                },
+    // Loading.
+
+    function stop(page, reason) {
+        // Firefox reports a policy's refusal only after the failure it
+        // caused, and the refusal says more.
+        if (page.stopped && !(page.stopped === 'load' && reason === 'browser'))
+            return;
+        page.stopped = reason;
+        page.board.hidden = true;
+        page.message.textContent = messages[reason];
+        page.message.hidden = false;
+    }
+
+    function refusedBy(page, error) {
+        return page.refused || /Content Security Policy|Refused to compile|blocked by CSP/.test(
+            String(error && error.message));
+    }
+
+    function start(page) {
+        if (typeof NumberSystems !== 'function')
+            return Promise.reject(new Error('no loader'));
+        const drillReady = NumberSystems({
+            instantiateWasm(imports, receive) {
+                compile(page, imports).then(result => receive(result.instance, result.module),
+                    error => stop(page, refusedBy(page, error) ? 'browser' : 'load'));
+                return {};
+            },
+            onAbort() {
+                stop(page, 'abort');
+            },
+        });
+        return Promise.all([drillReady, newerVersion(page)]).then(([drill, newer]) => {
+            if (page.stopped)
+                return;
+            if (newer) {
+                location.reload();
+                return;
+            }
+            drill._FormCreate();
+            wire(page, drill);
+            keepTheBoard(page, drill);
+            page.board.hidden = false;
+            performance.mark('dealt');
+        });
+    }
+
+    function compile(page, imports) {
+        if (page.embedded)
+            return inflate(page.embedded.textContent).then(bytes => WebAssembly.instantiate(bytes, imports));
+        const bytes = response => response.then(answer => {
+            if (!answer.ok)
+                throw new Error(wasmFile + ': ' + answer.status);
+            return answer.arrayBuffer();
+        }).then(buffer => WebAssembly.instantiate(buffer, imports));
+        const streamed = response => {
+            if (!WebAssembly.instantiateStreaming)
+                return bytes(response);
+            // A host that sends WebAssembly under another type still sends it whole.
+            return WebAssembly.instantiateStreaming(response, imports)
+                .catch(error => error instanceof TypeError ? bytes(response) : Promise.reject(error));
+        };
+        // A file that cannot be had or compiled is asked for once more past
+        // the browser's cache, which may keep one a host was still writing.
+        return streamed(early || fetch(wasmFile, {credentials: 'same-origin'})).catch(error => refusedBy(page, error)
+            ? Promise.reject(error) : streamed(fetch(wasmFile, {credentials: 'same-origin', cache: 'reload'})));
+    }
+
+    // The single file carries its WebAssembly gzipped, for the browser to inflate.
+    function inflate(base64) {
+        const gzipped = new Blob([decode(base64)]).stream();
+        return new Response(gzipped.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    }
+
+    function decode(base64) {
+        const text = atob(base64.trim());
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i)
+            bytes[i] = text.charCodeAt(i);
+        return bytes;
+    }
+
+    // The loader, where it did not run, once more past the browser's cache
+    // (into which it goes for the next visit), and run under an address
+    // never asked for before, which neither the page nor that cache holds.
+    function loadAgain() {
+        const loader = document.getElementById(ids.loader);
+        return fetch(loader.src, {credentials: 'same-origin', cache: 'reload'}).then(answer => {
+            if (!answer.ok)
+                throw new Error(loader.src + ': ' + answer.status);
+            return new Promise((resolve, reject) => {
+                const again = document.createElement('script');
+                again.src = loader.src + '?' + Date.now();
+                again.onload = resolve;
+                again.onerror = reject;
+                document.head.append(again);
             });
-            return Promise.all([drillReady, newerVersion()]).then(([drill, newer]) => {
-                if (stopped)
+        });
+    }
+
+    // Wiring.
+
+    function wire(page, drill) {
+        const level = page.board.querySelector('.level');
+        // The drill numbers the controls in the order it found them (PageBoard.h).
+        drill.controls.forEach((button, number) => {
+            if (button.tagName !== 'BUTTON')
+                return;
+            button.addEventListener('click', () => {
+                if (page.stopped)
                     return;
-                if (newer) {
-                    location.reload();
-                    return;
+                const before = level.textContent;
+                drill._Click(number);
+                // After an advance, where the page reflows, the new exercises
+                // lie far above "Далее": the view goes back to the level and
+                // the first row. The focus stays; screen readers hear the level.
+                if (level.textContent !== before && page.board.getBoundingClientRect().top < 0)
+                    page.board.scrollIntoView({block: 'start'});
+            });
+        });
+        for (const box of page.board.querySelectorAll('input[data-button]')) {
+            const button = document.getElementById(box.dataset.button);
+            box.addEventListener('keydown', event => {
+                if (event.key === 'Enter' && !event.isComposing) {
+                    event.preventDefault();
+                    button.click();
                 }
-                drill._FormCreate();
-                wire(drill);
-                board.hidden = false;
-                performance.mark('dealt');
             });
         }
+    }
 
-        (typeof NumberSystems === 'function' || embedded ? start() : loadAgain().then(start))
-            .catch(() => stop('load'));
+    // Keeping the board.
 
-        // After one visit the page opens with no network. A page opened from
-        // disk has nowhere to keep it.
-        if (!embedded && 'serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-            addEventListener('load', () => {
-                navigator.serviceWorker.register('sw.js').catch(() => {});
-            });
-        }
+    function keepTheBoard(page, drill) {
+        // The tab keeps the board at every change: the drill's own at a
+        // click, the learner's in any box.
+        page.board.addEventListener('input', () => {
+            if (!page.stopped)
+                drill._Keep();
+        }, {capture: true});
+        // WebKit empties the answer boxes of a page it kept for the Back
+        // button in a task of its own once the page is shown again; the
+        // page then comes back as the tab kept it.
+        addEventListener('pageshow', event => {
+            if (event.persisted)
+                setTimeout(() => page.stopped || drill._Reshow());
+        });
+    }
+
+    // Updates.
+
+    // Over plain HTTP no service worker brings a new version, and a browser
+    // may keep the page for days by its age alone: the page asks for itself
+    // once a visit past that cache, and a page that names another loader is
+    // a new version, taken at once (the board comes back from the tab). Once
+    // a version only, in case something between keeps the old page still;
+    // and not for long, as the learner waits for it.
+    function newerVersion(page) {
+        if (page.embedded || !/^https?:$/.test(location.protocol) ||
+            (navigator.serviceWorker && navigator.serviceWorker.controller))
+            return Promise.resolve(false);
+        const running = document.getElementById(ids.loader).getAttribute('src');
+        const asked = fetch(location.href, {cache: 'no-cache', credentials: 'same-origin'})
+            .then(answer => answer.ok ? answer.text() : '')
+            .then(text => {
+                const loader = new DOMParser().parseFromString(text, 'text/html').getElementById(ids.loader);
+                const found = loader && loader.getAttribute('src');
+                const once = 'number-systems reloaded for ' + found;
+                if (!found || found === running || sessionStorage.getItem(once))
+                    return false;
+                sessionStorage.setItem(once, '1');
+                return true;
+            })
+            .catch(() => false);
+        return Promise.race([asked, new Promise(resolve => setTimeout(resolve, 3000, false))]);
+    }
+
+    // After one visit the page opens with no network. A page opened from
+    // disk has nowhere to keep it.
+    function keepForOffline(page) {
+        if (page.embedded || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
+            return;
+        const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+        if (document.readyState === 'complete')
+            register();
+        else
+            addEventListener('load', register);
     }
 })();
