@@ -32,11 +32,12 @@ hunt() {
     for run in $(seq "$runs"); do
         log=$logs/$when-$run.log
         ctest --test-dir "$build" -R "$regex" --output-on-failure >"$log" 2>&1 || true
-        # Lines such as "1/3 Test #5: web_page_in_chromium ....   Passed   45.3 sec".
+        # Lines such as "1/3 Test #5: web_page_in_chromium ....   Passed   45.3 sec",
+        # where a parameterised test's name is followed by "# GetParam() = ...".
         while read -r name result; do
             [ -n "${passed[$name,quiet]+set}" ] || { tests+=("$name"); passed[$name,quiet]=0; passed[$name,loaded]=0; }
             [ "$result" = Passed ] && passed[$name,$when]=$((passed[$name,$when] + 1))
-        done < <(sed -n 's/^ *[0-9]*\/[0-9]* *Test *#[0-9]*: \([^ ]*\) \.*[* ]*\([A-Za-z]*\).*/\1 \2/p' "$log")
+        done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*\.{3,} *\**([A-Za-z]+).*/\1 \2/p' "$log")
         grep -q '100% tests passed' "$log" && rm "$log"
         echo "$when run $run of $runs done" >&2
     done
