@@ -1,10 +1,12 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
-"""A learner who cannot see, with Orca running: checks rows by Return in the
-answer box, by Space on the focused row button and by a mouse click, tries
-"Далее" too early and then after a whole level, and notes the time of each
-key press and click. Then, from what Orca gave its speech service to speak
-(speech_service.py), judges what Orca said after each of them.
+"""A learner who cannot see, with Orca running, in the window or on the page
+(orca_web.py), one play for both: checks rows by Return in the answer box,
+by Space on the focused row button and by a mouse click, moves to an answer
+box by Tab, tries "Далее" too early and then after a whole level, and notes
+the time of each key press and click. Then, from what Orca gave its speech
+service to speak (speech_service.py), judges what Orca said after each of
+them.
 
 Usage: orca_speaks.py act ACTIONS.json
        orca_speaks.py judge ACTIONS.json SPOKEN.jsonl
@@ -17,8 +19,9 @@ import time
 
 import pyatspi
 
-from atspi_window import ROWS, application, click, controls_of, find_frame, pump, right_answer, state, xdotool
-from rows import button_heard, level_heard, row_of
+from atspi_window import (ROWS, TAB_ORDER, application, click, controls_of, find_frame, pump, right_answer, state,
+                          xdotool)
+from rows import box_heard, button_heard, level_heard, row_of
 
 # After each key press or click the learner waits this long before going on.
 SETTLE = 2.0
@@ -100,68 +103,124 @@ class Learner:
             json.dump(self.actions, out, ensure_ascii=False, indent=1)
 
 
-def act(actions_file):
-    if not pump(UP_CEILING, lambda: application("orca") is not None):
-        fail("Orca is not up: it never reached the accessibility bus")
-    if not pump(UP_CEILING, lambda: find_frame() is not None):
-        fail("the window never reached the accessibility bus")
-    frame = find_frame()
-    controls = controls_of(frame)
-    if len(controls) < 20:
-        fail("the controls are found by their names: %s" % sorted(controls))
+# How far ahead in the tab order the learner goes by Tab; farther, by a
+# click (a box, or the box before a button).
+TABS = 4
+# Where the window and the page differ in what Orca reads, and only there:
+# the role it names after an answer box that takes the focus.
+BOX_ROLE = {"window": "text", "page": "entry"}
 
-    def focused():
-        return next((name for name in controls if state(controls[name], pyatspi.STATE_FOCUSED)), None)
 
-    learner = Learner(focused, lambda box, offset: right_answer(controls[box], box, offset),
-                      lambda box: controls[box].queryText().getText(0, -1))
-    focus_on, type_into, then, check_by_return = (learner.focus_on, learner.type_into, learner.then,
-                                                  learner.check_by_return)
+def go_to(front, learner, name):
+    """The focus moved to NAME as the learner moves it: by Tab where it is
+    a few stops ahead, else where they would click."""
+    order = front.tab_order
+    focus = front.focused()
+    if focus == name:
+        return
+    if focus in order and 0 < order.index(name) - order.index(focus) <= TABS:
+        for stop in order[order.index(focus) + 1:order.index(name) + 1]:
+            xdotool("key", "Tab")
+            learner.focus_on(stop)
+    else:
+        front.place(name)
+        learner.focus_on(name)
+    # Orca has read the control; on the page it has turned to focus mode
+    # in a box, before which digits typed would jump between headings.
+    pump(1.5)
 
-    # Orca greets the window first; the learner starts once it has.
-    focus_on("Edit1")
+
+def play(front, actions_file):
+    """The learner's play, the same on the window and on the page. FRONT
+    gives its name, its tab order, the focused control's name, place (the
+    focus where a learner would click), click, the right answer, what a box
+    holds, what a check left on the row's button, and the level."""
+    learner = Learner(front.focused, front.right_answer, front.held, front.checked)
+    then, check_by_return = learner.then, learner.check_by_return
+    space = lambda: xdotool("key", "space")  # noqa: E731
+
+    # Orca greets the window or the page first; the learner starts once it has.
+    go_to(front, learner, "Edit1")
     pump(3)
     check_by_return("Edit1", 0, "right answer, Return in the box")
-    xdotool("key", "Tab")
-    focus_on("Edit2")
+    go_to(front, learner, front.tab_order[front.tab_order.index("Edit2") - 1])
+    then("Tab to the next answer box", lambda: xdotool("key", "Tab"),
+         box_heard(row_of("Edit2").caption, "None") + " " + BOX_ROLE[front.name], row_of("Edit2").caption, "Edit2")
     check_by_return("Edit2", 1, "wrong answer, Return in the box")
 
-    xdotool("key", "Tab")
-    focus_on("Edit3")
-    type_into("Edit3")
-    for button in ["Edit4", "Button1", "Button2", "Button3"]:
-        xdotool("key", "Tab")
-        focus_on(button)
-    pump(1.5)
-    then("right answer, Space on the focused button", lambda: xdotool("key", "space"),
+    go_to(front, learner, "Edit3")
+    learner.type_into("Edit3")
+    go_to(front, learner, "Button3")
+    then("right answer, Space on the focused button", space,
          button_heard(row_of("Edit3").caption, "OK"), row_of("Edit3").caption, "Button3")
 
-    click(controls["Edit4"])
-    focus_on("Edit4")
-    type_into("Edit4", 1)
-    pump(1.5)
-    # A click gives the button the focus, as it does in every toolkit.
-    then("wrong answer, mouse click on the button", lambda: click(controls["Button4"]), button_heard(row_of("Edit4").caption, "None"),
-         row_of("Edit4").caption, "Button4")
+    go_to(front, learner, "Edit4")
+    learner.type_into("Edit4", 1)
+    # A click gives the button the focus, in every toolkit and browser.
+    then("wrong answer, mouse click on the button", lambda: front.click("Button4"),
+         button_heard(row_of("Edit4").caption, "None"), row_of("Edit4").caption, "Button4")
 
-    click(controls["Memo4"])
-    xdotool("key", "Tab")
-    focus_on("Button9")
-    pump(1.5)
-    then("Далее with rows still None", lambda: xdotool("key", "space"), None, None, "Button9")
-
+    go_to(front, learner, "Button9")
+    then("Далее with rows still None", space, None, None, "Button9")
     for box in [box for box in ROWS if box not in ("Edit1", "Edit3")]:
-        click(controls[box])
-        focus_on(box)
+        go_to(front, learner, box)
         check_by_return(box, 0)
-    click(controls["Memo4"])
-    xdotool("key", "Tab")
-    focus_on("Button9")
-    pump(1.5)
-    then("Далее after a whole level", lambda: xdotool("key", "space"), level_heard(2), None, "Button9")
-    if controls["Label21"].name != level_heard(2):
-        fail("the level reads 2, not %r" % controls["Label21"].name)
+    go_to(front, learner, "Button9")
+    then("Далее after a whole level", space, level_heard(2), None, "Button9")
+    if front.level() != "2":
+        fail("the level reads 2, not %r" % front.level())
     learner.write(actions_file)
+
+
+class Window:
+    """The window, as its learner reaches it over AT-SPI and the X server."""
+
+    name = "window"
+    tab_order = TAB_ORDER
+
+    def __init__(self):
+        if not pump(UP_CEILING, lambda: application("orca") is not None):
+            fail("Orca is not up: it never reached the accessibility bus")
+        if not pump(UP_CEILING, lambda: find_frame() is not None):
+            fail("the window never reached the accessibility bus")
+        self.controls = controls_of(find_frame())
+        if len(self.controls) < 20:
+            fail("the controls are found by their names: %s" % sorted(self.controls))
+
+    def focused(self):
+        return next((name for name in self.controls if state(self.controls[name], pyatspi.STATE_FOCUSED)), None)
+
+    def place(self, name):
+        # A click would press a button: the learner clicks the box before it
+        # and goes on by Tab.
+        order = self.tab_order
+        box = name
+        while box not in ROWS and not box.startswith("Memo"):
+            box = order[order.index(box) - 1]
+        click(self.controls[box])
+        for stop in order[order.index(box) + 1:order.index(name) + 1]:
+            pump(CEILING, lambda: self.focused() == box)
+            xdotool("key", "Tab")
+            box = stop
+
+    def click(self, name):
+        click(self.controls[name])
+
+    def right_answer(self, box, offset):
+        return right_answer(self.controls[box], box, offset)
+
+    def held(self, box):
+        return self.controls[box].queryText().getText(0, -1)
+
+    def checked(self, box, mark):
+        pass
+
+    def level(self):
+        return self.controls["Label21"].name.rsplit(" ", 1)[-1]
+
+
+def act(actions_file):
+    play(Window(), actions_file)
 
 
 def seconds(clock):
