@@ -457,16 +457,19 @@ std::string Drill::Keep(std::size_t budget) const
     };
     bool checkedAnswerWhole = false;
     for (const std::string_view control : KeptControls) {
-        const std::string text = board.ReadText(control);
-        const Row *answerOf = RowOfAnswer(control);
         if (control == AnswerBitsLabel) {
             framesToCome -= madeOfCost;
+            // Named, the bit string is not read at all: it may be millions of bits.
             if (checkedAnswerWhole && kept.size() + madeOfCost <= budget) {
                 kept.append(control).append(" =").append(checked->answer).append("\n");
-            } else if (room(control, text.size()) >= text.size()) {
+            } else if (const std::string text = board.ReadText(control); room(control, text.size()) >= text.size()) {
                 append(control, text);
             }
-        } else if (isTyped(control)) {
+            continue;
+        }
+        const std::string text = board.ReadText(control);
+        const Row *answerOf = RowOfAnswer(control);
+        if (isTyped(control)) {
             framesToCome -= frame(control, 0);
             const std::string_view cut = CutToFit(text, room(control, text.size()));
             append(control, cut);
