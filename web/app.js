@@ -193,12 +193,23 @@
             if (!page.stopped)
                 drill._Keep();
         }, {capture: true});
-        // WebKit empties the answer boxes of a page it kept for the Back
-        // button in a task of its own once the page is shown again; the
-        // page then comes back as the tab kept it.
+        // WebKit empties the boxes that have no form memory when it shows
+        // again a page it kept for the Back button, in a task of its own that
+        // may come after any of the page's: while the page is kept, they
+        // have it. The page then comes back as the tab kept it besides.
+        const forgetful = page.board.querySelectorAll('[autocomplete="off"]');
+        addEventListener('pagehide', event => {
+            if (event.persisted) {
+                for (const box of forgetful)
+                    box.removeAttribute('autocomplete');
+            }
+        });
         addEventListener('pageshow', event => {
-            if (event.persisted)
-                setTimeout(() => page.stopped || drill._Reshow());
+            if (!event.persisted)
+                return;
+            for (const box of forgetful)
+                box.setAttribute('autocomplete', 'off');
+            setTimeout(() => page.stopped || drill._Reshow());
         });
     }
 
