@@ -31,7 +31,9 @@ sys.path.insert(0, os.path.join(source, "web"))
 sys.path.insert(0, os.path.join(source, "tests", "web"))
 import browsers  # noqa: E402
 import serve  # noqa: E402
+import site_files  # noqa: E402
 engines = sys.argv[5:] or list(browsers.ENGINES)
+BOARD = site_files.page_ids(site)["board"]
 
 requested = []
 
@@ -90,7 +92,7 @@ def until(condition, seconds=10):
 
 
 def dealt(browser):
-    until(lambda: browser.displayed("TForm1"))
+    until(lambda: browser.displayed(BOARD))
 
 
 def measure(driver, address, folder):

@@ -123,7 +123,8 @@ std::string FactsJson()
     for (const auto &[key, value] : {std::pair{"exerciseBitsLabel", ExerciseBitsLabel},
                                      {"answerBitsLabel", AnswerBitsLabel}, {"levelLabel", LevelLabel},
                                      {"nextButton", NextButton}, {"nextCaption", NextCaption}, {"markNone", MarkNone},
-                                     {"markOk", MarkOk}, {"levelCaption", LevelCaption}, {"digits", Digits}})
+                                     {"markOk", MarkOk}, {"levelCaption", LevelCaption}, {"digits", Digits},
+                                     {"announcement", Announcement}})
         json.Key(key).String(value);
     for (const auto &[key, value] : {std::pair{"shownBytes", static_cast<long long>(ShownBytes)},
                                      {"layoutPixelSize", LayoutPixelSize}, {"levelPixelSize", LevelPixelSize}})

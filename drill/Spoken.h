@@ -13,6 +13,10 @@ namespace drill {
 
 inline constexpr std::string_view LevelCaption = "Уровень";
 
+// What a check or an advance did is told through this, which the window and
+// the page each add beside the layout's controls.
+inline constexpr std::string_view Announcement = "Announcement";
+
 // A row button is named by its row and its mark: "16 - > 8: OK".
 inline std::string ButtonName(std::string_view caption, std::string_view mark)
 {

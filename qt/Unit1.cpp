@@ -5,6 +5,7 @@
 
 #include "LayoutFont.h"
 #include "Shown.h"
+#include "Spoken.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,8 @@ QFont PixelFont(int pixelSize)
     return font;
 }
 
-constexpr QLatin1String AnnouncementName("Announcement");
+constexpr QLatin1String AnnouncementName(drill::Announcement.data(),
+                                         static_cast<qsizetype>(drill::Announcement.size()));
 
 // A plain top-level QWidget reaches screen readers as a filler; they announce
 // the window a learner enters by its frame. The announcement is a

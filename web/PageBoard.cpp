@@ -5,6 +5,7 @@
 
 #include "Drill.h"
 #include "Shown.h"
+#include "Spoken.h"
 
 #include <emscripten/emscripten.h>
 
@@ -99,7 +100,7 @@ PageBoard::PageBoard()
         }
         controls.emplace(name, std::move(control));
     }
-    find("Announcement");
+    find(drill::Announcement);
     announcement = number;
 }
 

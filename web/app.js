@@ -7,19 +7,18 @@
 // is in the WebAssembly.
 'use strict';
 (() => {
-    // The page's own elements besides the controls, which the drill finds
-    // by their names (PageBoard.h).
-    const ids = {board: 'TForm1', message: 'Message', embedded: 'Wasm', loader: 'Loader'};
+    // The page names its own elements besides the controls on this script,
+    // by what each is, and the site its WebAssembly (make_site.py).
+    const ids = document.currentScript.dataset;
     const messages = {
         browser: 'Этот браузер не может запустить программу: нужен более новый браузер.',
         load: 'Не удалось загрузить программу. Обновите страницу.',
         abort: 'Программа остановилась из-за ошибки. Обновите страницу.',
     };
 
-    // The site names its WebAssembly on this script, which runs as soon as
-    // it has come, and asks for the file at once; the single file carries
-    // its WebAssembly in the page itself.
-    const wasmFile = document.currentScript && document.currentScript.dataset.wasm;
+    // This script runs as soon as it has come, and asks for the WebAssembly
+    // at once; the single file carries its WebAssembly in the page itself.
+    const wasmFile = ids.wasm;
     const early = wasmFile && typeof fetch === 'function' ? fetch(wasmFile, {credentials: 'same-origin'}) : null;
     if (early)
         early.catch(() => {});

@@ -88,7 +88,21 @@ def read_layout(ui_file):
     controls = {}
     for widget in form.findall("widget"):
         controls[widget.get("name")] = dict(properties(widget), name=widget.get("name"), cls=widget.get("class"))
-    return form_properties["windowTitle"], form_properties["geometry"], controls
+    return form.get("name"), form_properties["windowTitle"], form_properties["geometry"], controls
+
+
+def page_ids(form, facts):
+    """The page's own elements, by what each is to the page's script and to
+    the tests: the board, named as the window is, and its live region, named
+    as the drill names it; the message that stands in for the board where
+    the drill cannot run, the single file's WebAssembly and the loader."""
+    return {"board": form, "announcement": facts["announcement"], "message": "Message", "embedded": "Wasm",
+            "loader": "Loader"}
+
+
+def data_attributes(ids):
+    """The page's ids on its script, which takes them from there."""
+    return " ".join('data-%s="%s"' % (role, html.escape(name, quote=True)) for role, name in ids.items())
 
 
 def bits_labels(facts):
@@ -162,11 +176,12 @@ def scheme_head():
             '<meta name="theme-color" content="%s" media="(prefers-color-scheme: dark)">' % DARK["page"]]
 
 
-def stylesheet(size, controls, order, facts):
+def stylesheet(size, controls, order, facts, board_id):
     """The page's style: its colours and fonts, the window's layout where
-    it fits, and the reflowed one everywhere else."""
-    return "\n".join(common_rules(facts) + desktop_rules(size, controls, order) + narrow_rules(facts)
-                     + wide_touch_rules(facts)) + "\n"
+    it fits, and the reflowed one everywhere else. In the rules, "&" stands
+    for the board, as in CSS nesting, which Firefox ESR 115 does not have."""
+    rules = common_rules(facts) + desktop_rules(size, controls, order) + narrow_rules(facts) + wide_touch_rules(facts)
+    return "\n".join(rule.replace("&", "#" + board_id) for rule in rules) + "\n"
 
 
 def common_rules(facts):
@@ -187,19 +202,19 @@ def common_rules(facts):
         ".message { margin: 16px; font-size: 16px; }",
         ".unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
         "white-space: nowrap; }",
-        "#TForm1 input, #TForm1 textarea, #TForm1 button { font: inherit; color: inherit; margin: 0; "
+        "& input, & textarea, & button { font: inherit; color: inherit; margin: 0; "
         "box-sizing: border-box; }",
-        "#TForm1 input, #TForm1 textarea { background: var(--box); border: 1px solid var(--border); padding: 0 2px; }",
-        "#TForm1 textarea { resize: none; }",
-        "#TForm1 button { background: var(--button); border: 1px solid var(--border); padding: 0 4px; }",
-        "#TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
+        "& input, & textarea { background: var(--box); border: 1px solid var(--border); padding: 0 2px; }",
+        "& textarea { resize: none; }",
+        "& button { background: var(--button); border: 1px solid var(--border); padding: 0 4px; }",
+        "& button:focus-visible, & input:focus-visible, & textarea:focus-visible "
         "{ outline: 2px solid var(--focus); outline-offset: 0; }",
         # Windows' contrast themes: the system's own colours, which the
         # browser puts in; the borders and the ring stay where they are.
         "@media (forced-colors: active) {",
-        "  #TForm1 input, #TForm1 textarea { border-color: CanvasText; }",
-        "  #TForm1 button { border-color: ButtonText; }",
-        "  #TForm1 button:focus-visible, #TForm1 input:focus-visible, #TForm1 textarea:focus-visible "
+        "  & input, & textarea { border-color: CanvasText; }",
+        "  & button { border-color: ButtonText; }",
+        "  & button:focus-visible, & input:focus-visible, & textarea:focus-visible "
         "{ outline-color: Highlight; }",
         "}",
         ".level { font-size: %dpx; }" % facts["levelPixelSize"],
@@ -218,9 +233,9 @@ def desktop_rules(size, controls, order):
         "@media %s and (pointer: fine), %s and (pointer: none) {" % (desktop, desktop),
         # Labels take the width of their text and, as on the window, are
         # cut off at its edge.
-        "  #TForm1 { position: relative; width: %dpx; height: %dpx; overflow: hidden; }"
+        "  & { position: relative; width: %dpx; height: %dpx; overflow: hidden; }"
         % (size["width"], size["height"]),
-        "  #TForm1 > * { position: absolute; }",
+        "  & > * { position: absolute; }",
         "  .label { white-space: pre; }",
     ]
     for name in order:
@@ -242,17 +257,17 @@ def narrow_rules(facts):
         # full, the bit strings captioned, targets a finger can hit.
         "@media (max-width: %.2fpx), (max-height: %.2fpx), (pointer: coarse) {"
         % (DESKTOP_SIZE[0] - 0.02, DESKTOP_SIZE[1] - 0.02),
-        "  #TForm1 { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: 6px 8px; "
+        "  & { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: 6px 8px; "
         "padding: 12px; font-size: %dpx; }" % NARROW_FONT,
-        "  #TForm1 > * { grid-column: 1 / -1; min-width: 0; }",
-        "  #TForm1 > input { grid-column: 1; min-height: 44px; }",
-        "  #TForm1 > input + button { grid-column: 2; min-height: 44px; min-width: 64px; }",
-        "  #TForm1 > .caption, #TForm1 > .bits-caption { margin-top: 10px; font-weight: bold; }",
-        "  #TForm1 > .bits-caption { display: block; }",
-        "  #TForm1 > .digits { overflow-wrap: anywhere; word-break: break-all; }",
-        "  #TForm1 > textarea { min-height: 88px; }",
+        "  & > * { grid-column: 1 / -1; min-width: 0; }",
+        "  & > input { grid-column: 1; min-height: 44px; }",
+        "  & > input + button { grid-column: 2; min-height: 44px; min-width: 64px; }",
+        "  & > .caption, & > .bits-caption { margin-top: 10px; font-weight: bold; }",
+        "  & > .bits-caption { display: block; }",
+        "  & > .digits { overflow-wrap: anywhere; word-break: break-all; }",
+        "  & > textarea { min-height: 88px; }",
         "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % facts["nextButton"],
-        "  #TForm1 > .level { font-size: %dpx; grid-row: 1; }" % facts["levelPixelSize"],
+        "  & > .level { font-size: %dpx; grid-row: 1; }" % facts["levelPixelSize"],
         # The way to the licences is a target like every other.
         "  .licenses { font-size: 16px; }",
         "  .licenses a, .licenses summary { display: inline-flex; align-items: center; min-height: 44px; "
@@ -266,16 +281,16 @@ def wide_touch_rules(facts):
         # A wide touch screen: the rows two by two, as they are read.
         "@media (min-width: %dpx) and (pointer: coarse), (min-width: %dpx) and (max-height: %.2fpx) {"
         % (DESKTOP_SIZE[0], DESKTOP_SIZE[0], DESKTOP_SIZE[1] - 0.02),
-        "  #TForm1 { grid-template-columns: minmax(0, 1fr) auto minmax(0, 1fr) auto; column-gap: 8px; }",
+        "  & { grid-template-columns: minmax(0, 1fr) auto minmax(0, 1fr) auto; column-gap: 8px; }",
     ]
     for index, row in enumerate(facts["rows"]):
         column, first = 1 + 2 * (index % 2), 2 + 3 * (index // 2)
         indent = " margin-left: 16px;" if index % 2 else ""
-        lines += ["  #TForm1 > #%s { grid-area: %d / %d / auto / span 2;%s }" % (row[part], first + offset, column, indent)
+        lines += ["  & > #%s { grid-area: %d / %d / auto / span 2;%s }" % (row[part], first + offset, column, indent)
                   for offset, part in enumerate(("captionLabel", "exercise"))]
         if row["answer"]:
-            lines += ["  #TForm1 > #%s { grid-area: %d / %d;%s }" % (row["answer"], first + 2, column, indent),
-                      "  #TForm1 > #%s { grid-area: %d / %d; }" % (row["button"], first + 2, column + 1)]
+            lines += ["  & > #%s { grid-area: %d / %d;%s }" % (row["answer"], first + 2, column, indent),
+                      "  & > #%s { grid-area: %d / %d; }" % (row["button"], first + 2, column + 1)]
     return lines + ["}"]
 
 
@@ -314,8 +329,8 @@ def page(title, body, head_extra, csp, lang="ru"):
     ])
 
 
-def board(title, controls, order, row_of, label_classes, facts):
-    lines = ['<main id="TForm1" translate="no" aria-label="%s" hidden>' % html.escape(title, quote=True)]
+def board(title, controls, order, row_of, label_classes, facts, ids):
+    lines = ['<main id="%s" translate="no" aria-label="%s" hidden>' % (ids["board"], html.escape(title, quote=True))]
     for name in order:
         # Where the page reflows, the bit strings stand under captions that
         # say what screen readers hear of them already.
@@ -327,8 +342,8 @@ def board(title, controls, order, row_of, label_classes, facts):
     # that comes within 0.1 s of the bit strings' own, which Firefox sends
     # beside it; a live region that is a plain section is always spoken.
     lines += ["</main>",
-              '<div id="Announcement" class="unseen" aria-live="assertive" aria-atomic="true"></div>',
-              '<p id="Message" class="message" role="alert" hidden></p>',
+              '<div id="%s" class="unseen" aria-live="assertive" aria-atomic="true"></div>' % ids["announcement"],
+              '<p id="%s" class="message" role="alert" hidden></p>' % ids["message"],
               '<noscript><p class="message">Для работы программы нужен JavaScript.</p></noscript>']
     return "\n".join(lines)
 
@@ -439,17 +454,18 @@ def favicon_links(out):
     return links
 
 
-def write_page(out, title, body, named):
+def write_page(out, title, body, named, ids):
     """index.html, loading the files named by their content."""
     head = ['<link rel="stylesheet" href="%s">' % named["style.css"],
             '<link rel="manifest" href="manifest.webmanifest">',
             *favicon_links(out),
-            '<script id="Loader" src="%s" defer></script>' % named["number-systems.js"],
+            '<script id="%s" src="%s" defer></script>' % (ids["loader"], named["number-systems.js"]),
             # app.js asks for the WebAssembly as soon as it has come, beside
             # the loader rather than after it: a preload would do as much,
             # but WebKit fetches a preloaded file again for the page's own
             # request.
-            '<script src="%s" data-wasm="%s" async></script>' % (named["app.js"], named["number-systems.wasm"])]
+            '<script src="%s" data-wasm="%s" %s async></script>'
+            % (named["app.js"], named["number-systems.wasm"], data_attributes(ids))]
     # Below the board, so that at desktop widths the window's layout stays as it is.
     footer = '<footer class="licenses"><a href="licenses/index.html">%s</a></footer>' % LICENSES_LINK
     write(os.path.join(out, "index.html"), page(title, body + "\n" + footer, head, policy()))
@@ -493,7 +509,7 @@ def write_worker(out, source_dir, kept, named):
     write(os.path.join(out, "sw.js"), worker)
 
 
-def write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive):
+def write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive, ids):
     """The same page with its style, scripts and WebAssembly inside, and its
     licences after it."""
     # An inline script ends at the first "</script"; the glue has none.
@@ -507,10 +523,10 @@ def write_single_file(out, title, body, css, glue, app, wasm, license_texts, arc
     single_body = "\n".join([
         body,
         # Gzipped, which the browser itself inflates: a third of its size.
-        '<script id="Wasm" type="application/gzip;base64">%s</script>'
-        % base64.b64encode(gzip.compress(wasm, 9, mtime=0)).decode(),
+        '<script id="%s" type="application/gzip;base64">%s</script>'
+        % (ids["embedded"], base64.b64encode(gzip.compress(wasm, 9, mtime=0)).decode()),
         "<script>%s</script>" % glue,
-        "<script>%s</script>" % app,
+        "<script %s>%s</script>" % (data_attributes(ids), app),
         '<footer class="licenses"><details id="Licenses"><summary>%s</summary>\n%s\n%s</details></footer>'
         % (LICENSES_LINK, license_intro(archive, "the folder the file came from, or the site's "), carried),
     ])
@@ -519,13 +535,14 @@ def write_single_file(out, title, body, css, glue, app, wasm, license_texts, arc
 
 
 def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
-    title, size, controls = read_layout(os.path.join(source_dir, LAYOUT))
+    form, title, size, controls = read_layout(os.path.join(source_dir, LAYOUT))
     with open(facts_file, encoding="utf-8") as file:
         facts = json.load(file)
+    ids = page_ids(form, facts)
     order = page_order(facts, controls)
     row_of = {row["answer"]: row for row in facts["rows"] if row["answer"]}
-    css = stylesheet(size, controls, order, facts)
-    body = board(title, controls, order, row_of, label_classes_of(facts), facts)
+    css = stylesheet(size, controls, order, facts, ids["board"])
+    body = board(title, controls, order, row_of, label_classes_of(facts), facts, ids)
     app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
     glue = open(glue_file, encoding="utf-8").read()
     wasm = open(wasm_file, "rb").read()
@@ -545,12 +562,12 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
                 "scope": ".", "display": "standalone", "background_color": LIGHT["page"], "theme_color": LIGHT["page"],
                 "icons": [icons[0]] + icons[2:]}
     write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, ensure_ascii=False, indent=1) + "\n")
-    write_page(out, title, body, named)
+    write_page(out, title, body, named, ids)
     license_texts, archive = write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_file,
                                             named["style.css"])
     write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg"],
                  sorted(named.values()))
-    write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive)
+    write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive, ids)
 
 
 if __name__ == "__main__":

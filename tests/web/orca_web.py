@@ -69,14 +69,15 @@ class Page:
 
     def __init__(self, browser):
         self.browser = browser
-        if not pump(UP_CEILING, lambda: browser.displayed("TForm1")):
+        board = browser.script("return document.querySelector('script[data-board]').dataset.board")
+        if not pump(UP_CEILING, lambda: browser.displayed(board)):
             fail("the board is dealt")
         roles = live_region_roles()
         if roles != ["section"]:
             fail("the page has one live region, a section, not %s" % roles)
         self.tab_order = browser.script(
-            "return Array.from(document.querySelectorAll('#TForm1 input, #TForm1 textarea, #TForm1 button'),"
-            " element => element.id)")
+            "return Array.from(document.getElementById(arguments[0]).querySelectorAll('input, textarea, button'),"
+            " element => element.id)", board)
         # Orca 48 turns to focus mode in a box only once it has taken in the
         # page it was handed on load.
         pump(1)

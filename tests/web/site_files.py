@@ -8,6 +8,7 @@ import re
 TAG = re.compile(r"<(script|link)\b([^>]*)>")
 # The script that starts the drill names the WebAssembly it asks for.
 ADDRESS = re.compile(r'\b(?:src|href|data-wasm)="([^"]+)"')
+DATA = re.compile(r'\bdata-([a-z]+)="([^"]*)"')
 
 
 def loaded(site):
@@ -25,3 +26,14 @@ def named(site, kind):
     found = [name for name in loaded(site) if re.fullmatch(r"%s(\.[0-9a-f]+)?%s" % (re.escape(stem), extension), name)]
     assert len(found) == 1, "%s loads %s once: %s" % (site, kind, found)
     return found[0]
+
+
+def page_ids(site):
+    """The page's own elements by what each is ("board", "announcement",
+    "message", "loader", "embedded"), as index.html names them on its script."""
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
+        tags = TAG.findall(page.read())
+    found = [dict(DATA.findall(attributes)) for tag, attributes in tags
+             if tag == "script" and "data-board=" in attributes]
+    assert len(found) == 1, "%s names its elements on one script: %s" % (site, found)
+    return {role: name for role, name in found[0].items() if role != "wasm"}

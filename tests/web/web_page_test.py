@@ -30,6 +30,8 @@ from rows import CHECKED_ROWS, DIGITS, ROWS, box_heard, button_heard, level_hear
 from browsers import ENTER, Unsupported  # noqa: E402
 
 SUB_PATH = "/schools/class-5b/drill/"
+# The page's own elements besides the controls, by what each is.
+IDS = site_files.page_ids(SITE)
 # The answers checked here run to a million digits.
 sys.set_int_max_str_digits(0)
 
@@ -153,12 +155,12 @@ class BrowserTest(unittest.TestCase):
 
     def assert_announced(self, expected):
         """Screen readers are told in a task after the next frame."""
-        self.wait_until(lambda: self.text("Announcement").strip() == expected)
-        self.assertEqual(self.text("Announcement").strip(), expected)
+        self.wait_until(lambda: self.text(IDS["announcement"]).strip() == expected)
+        self.assertEqual(self.text(IDS["announcement"]).strip(), expected)
 
     def wait_until_dealt(self):
-        if not self.wait_until(lambda: self.browser.displayed("TForm1")):
-            self.fail("the board is shown once dealt; the page says %r" % self.text("Message"))
+        if not self.wait_until(lambda: self.browser.displayed(IDS["board"])):
+            self.fail("the board is shown once dealt; the page says %r" % self.text(IDS["message"]))
 
     def text(self, name):
         return self.browser.text(name)
@@ -233,11 +235,11 @@ class DrillTest(BrowserTest):
     def test_advance_is_refused_until_every_row_is_ok_then_deals_longer_numbers(self):
         self.open()
         self.settle()
-        announced = self.text("Announcement")
+        announced = self.text(IDS["announcement"])
         self.browser.click("Button9")
         self.assertEqual(self.text("Label21"), "1", "refused with every row None")
         self.settle()
-        self.assertEqual(self.text("Announcement"), announced, "a refused advance says nothing")
+        self.assertEqual(self.text(IDS["announcement"]), announced, "a refused advance says nothing")
         def answer(row):
             self.enter(row.answer, written(int(self.text(row.exercise), row.base), row.answer_base))
             self.assertEqual(self.text(row.button), "OK", row.caption)
@@ -304,7 +306,7 @@ class LayoutTest(BrowserTest):
         self.open()
         size, controls = layout()
         self.assertEqual(len(controls), 42)
-        board = self.browser.rect("TForm1")
+        board = self.browser.rect(IDS["board"])
         self.assertEqual((board["width"], board["height"]), (size["width"], size["height"]))
         for name, (cls, place) in controls.items():
             with self.subTest(control=name):
@@ -325,7 +327,7 @@ class LayoutTest(BrowserTest):
             " getComputedStyle(document.getElementById('Edit1')).fontSize]")
         self.assertIn("Liberation Sans", fonts[0])
         self.assertEqual(fonts[1:], ["11px", "32px", "11px"])
-        self.assertEqual(self.browser.attribute("TForm1", "translate"), "no")
+        self.assertEqual(self.browser.attribute(IDS["board"], "translate"), "no")
         self.assertEqual(self.browser.script("return document.documentElement.lang"), "ru")
         self.browser.screenshot(os.path.join(SCREENSHOTS, "web-desktop-%s.png" % ENGINE))
 
@@ -350,10 +352,11 @@ class LayoutTest(BrowserTest):
                 self.assert_name(name, expected)
         # Orca 48 drops a change of a live region that is a status bar when
         # another change comes within 0.1 s; a plain section it always speaks.
-        self.assertEqual([self.browser.attribute("Announcement", attribute) for attribute in ("role", "aria-live")],
+        self.assertEqual([self.browser.attribute(IDS["announcement"], attribute)
+                          for attribute in ("role", "aria-live")],
                          [None, "assertive"])
         try:
-            self.browser.accessible("Announcement")
+            self.browser.accessible(IDS["announcement"])
         except Unsupported as error:
             self.unsupported("descriptions and roles", error)
             return
@@ -361,7 +364,7 @@ class LayoutTest(BrowserTest):
             with self.subTest(box=row.answer):
                 self.assertEqual(self.browser.accessible(row.answer)[1], self.text(row.exercise),
                                  "described by its exercise")
-        self.assertEqual(self.browser.accessible("Announcement")[2], "generic", "a section, for screen readers")
+        self.assertEqual(self.browser.accessible(IDS["announcement"])[2], "generic", "a section, for screen readers")
 
 
 # Which layout each screen gets: the window's own where a mouse or touchpad
@@ -404,7 +407,8 @@ class ScreensTest(BrowserTest):
     def check_screen(self, width, height, shot, expected):
         scroll = self.browser.script("return [document.documentElement.scrollWidth, innerWidth]")
         self.assertLessEqual(scroll[0], scroll[1], "no sideways scrolling")
-        reflowed = self.browser.script("return getComputedStyle(document.getElementById('TForm1')).display") == "grid"
+        reflowed = self.browser.script("return getComputedStyle(document.getElementById(arguments[0])).display",
+                                       IDS["board"]) == "grid"
         self.assertEqual("reflowed" if reflowed else "window", expected)
         if not reflowed:
             return
@@ -570,13 +574,13 @@ class ColoursTest(unittest.TestCase):
                         browser.viewport(width, height)
                         browser.get(self.address)
                         deadline = time.monotonic() + 30
-                        while not browser.displayed("TForm1") and time.monotonic() < deadline:
+                        while not browser.displayed(IDS["board"]) and time.monotonic() < deadline:
                             time.sleep(0.05)
                         self.assertTrue(browser.script("return matchMedia(arguments[0]).matches", {
                             "light": "(prefers-color-scheme: light) and (forced-colors: none)",
                             "dark": "(prefers-color-scheme: dark)", "forced": "(forced-colors: active)"}[scheme]),
                             "the engine asks the page for the %s scheme" % scheme)
-                        measured = browser.script(COLOURS, list(controls) + ["Message"])
+                        measured = browser.script(COLOURS, list(controls) + [IDS["message"]])
                         page = luminance(measured[0]["around"])
                         self.assertTrue(page < 0.05 if scheme == "dark" else scheme == "forced" or page > 0.5,
                                         "the page is %s: %s" % (scheme, measured[0]["around"]))
@@ -823,8 +827,8 @@ class FailureTest(BrowserTest):
             ".map(e => e.innerText).join('').trim()")
 
     def message(self):
-        self.assertTrue(self.wait_until(lambda: self.browser.displayed("Message")), "a message is shown")
-        self.assertFalse(self.browser.displayed("TForm1"), "no dead board")
+        self.assertTrue(self.wait_until(lambda: self.browser.displayed(IDS["message"])), "a message is shown")
+        self.assertFalse(self.browser.displayed(IDS["board"]), "no dead board")
         return self.page_text()
 
     def broken_site(self, change):
@@ -936,7 +940,7 @@ class LicensesTest(unittest.TestCase):
         self.browser.get(self.address)
         board, link = self.browser.script(
             "const r = e => e.getBoundingClientRect().toJSON();"
-            "return [r(document.getElementById('TForm1')), r(document.querySelector('footer a'))]")
+            "return [r(document.getElementById(arguments[0])), r(document.querySelector('footer a'))]", IDS["board"])
         self.assertLessEqual(board["bottom"], link["top"], "the link stands below the board")
         self.browser.script("document.querySelector('footer a').click()")
         self.assertTrue(BrowserTest.wait_until(self, lambda: self.browser.current_url().endswith(

@@ -152,7 +152,8 @@ SHOWN = """
 // The page this visit left is not the visit's, however long it stays.
 if (window.leftByThisVisit)
     return null;
-const board = document.getElementById('TForm1'), message = document.getElementById('Message');
+const ids = (document.querySelector('script[data-board]') || {dataset: {}}).dataset;
+const board = document.getElementById(ids.board), message = document.getElementById(ids.message);
 if (board && !board.hidden && document.getElementById('Label5').textContent.length === 5)
     return 'dealt';
 if (message && !message.hidden)
