@@ -74,10 +74,11 @@ class Learner:
                 return
         fail("%s holds %r, not the answer typed, %r" % (box, self.held(box), answer))
 
-    def then(self, what, key_or_click, expected, caption, focus):
+    def then(self, what, key_or_click, expected, row, focus):
         """EXPECTED is the whole utterance Orca must say, or None for
-        nothing about the level."""
-        self.actions.append({"what": what, "time": now(), "expected": expected, "caption": caption})
+        nothing about the level; ROW, the caption and mark of the row it
+        is about, or None."""
+        self.actions.append({"what": what, "time": now(), "expected": expected, "row": row})
         self.last = time.monotonic()
         key_or_click()
         pump(SETTLE)
@@ -91,7 +92,7 @@ class Learner:
         # Orca has echoed the typing before the check.
         pump(1.5)
         self.then(what or "check by Return in %s" % box, lambda: xdotool("key", "Return"),
-                  button_heard(caption, mark), caption, box)
+                  button_heard(caption, mark), (caption, mark), box)
         self.checked(box, mark)
 
     def write(self, actions_file):
@@ -145,20 +146,21 @@ def play(front, actions_file):
     check_by_return("Edit1", 0, "right answer, Return in the box")
     go_to(front, learner, front.tab_order[front.tab_order.index("Edit2") - 1])
     then("Tab to the next answer box", lambda: xdotool("key", "Tab"),
-         box_heard(row_of("Edit2").caption, "None") + " " + BOX_ROLE[front.name], row_of("Edit2").caption, "Edit2")
+         box_heard(row_of("Edit2").caption, "None") + " " + BOX_ROLE[front.name], (row_of("Edit2").caption, "None"),
+         "Edit2")
     check_by_return("Edit2", 1, "wrong answer, Return in the box")
 
     go_to(front, learner, "Edit3")
     learner.type_into("Edit3")
     go_to(front, learner, "Button3")
     then("right answer, Space on the focused button", space,
-         button_heard(row_of("Edit3").caption, "OK"), row_of("Edit3").caption, "Button3")
+         button_heard(row_of("Edit3").caption, "OK"), (row_of("Edit3").caption, "OK"), "Button3")
 
     go_to(front, learner, "Edit4")
     learner.type_into("Edit4", 1)
     # A click gives the button the focus, in every toolkit and browser.
     then("wrong answer, mouse click on the button", lambda: front.click("Button4"),
-         button_heard(row_of("Edit4").caption, "None"), row_of("Edit4").caption, "Button4")
+         button_heard(row_of("Edit4").caption, "None"), (row_of("Edit4").caption, "None"), "Button4")
 
     go_to(front, learner, "Button9")
     then("Далее with rows still None", space, None, None, "Button9")
@@ -303,11 +305,14 @@ def judge(actions_file, record_file):
             failures += 1
             continue
         print("delay: %s: %.2f s" % (action["what"], heard[0]))
-        # What is said of the row last carries its new mark.
-        caption = action["caption"]
-        about_row = [text for _, text in before_next if caption and heard_as(text).startswith(caption)]
-        # Its role may come with it, or (Orca 51) as a message of its own.
-        if about_row and name_in(about_row[-1]) not in (name_in(expected), name_in(expected).replace(": ", ", ")):
+        if not action["row"]:
+            continue
+        # What is said of the row last carries its new mark, by the name of
+        # its button or of its box; its role may come with it, or (Orca 51)
+        # as a message of its own.
+        caption, mark = action["row"]
+        about_row = [text for _, text in before_next if heard_as(text).startswith(caption)]
+        if about_row and name_in(about_row[-1]) not in (button_heard(caption, mark), box_heard(caption, mark)):
             print("FAIL: %s: the last word on the row is %r" % (action["what"], about_row[-1]))
             failures += 1
     sys.exit(1 if failures else 0)
