@@ -10,9 +10,11 @@
 #
 #   scripts/flake-hunt.sh BUILD_DIR TEST_REGEX [N]
 #   scripts/flake-hunt.sh build/wasm 'web_page_in_|orca_speaks_in_' 10
+#   QUIET_RUNS=0 scripts/flake-hunt.sh build/windows . 3   # beside load only
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: scripts/flake-hunt.sh BUILD_DIR TEST_REGEX [N]" >&2; exit 2; }
 build=$1 regex=$2 runs=${3:-10}
+declare -A planned=([quiet]=${QUIET_RUNS:-$runs} [loaded]=$runs)
 # A hunt of its own beside others on the same build keeps its logs apart.
 logs=$build/flake-hunt/$(date +%Y%m%d-%H%M%S)-$$
 mkdir -p "$logs"
@@ -29,7 +31,7 @@ tests=()
 # hunt WHEN: N runs of the tests, their results counted under WHEN.
 hunt() {
     local when=$1 run log name result
-    for run in $(seq "$runs"); do
+    for run in $(seq "${planned[$when]}"); do
         log=$logs/$when-$run.log
         ctest --test-dir "$build" -R "$regex" --output-on-failure >"$log" 2>&1 || true
         # Lines such as "1/3 Test #5: web_page_in_chromium ....   Passed   45.3 sec",
@@ -39,7 +41,7 @@ hunt() {
             [ "$result" = Passed ] && passed[$name,$when]=$((passed[$name,$when] + 1))
         done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*\.{3,} *\**([A-Za-z]+).*/\1 \2/p' "$log")
         grep -q '100% tests passed' "$log" && rm "$log"
-        echo "$when run $run of $runs done" >&2
+        echo "$when run $run of ${planned[$when]} done" >&2
     done
 }
 
@@ -55,7 +57,8 @@ stop_load
 printf '%-36s %8s %14s\n' test quiet "beside load"
 status=0
 for name in "${tests[@]}"; do
-    printf '%-36s %5d/%-2d %11d/%-2d\n' "$name" "${passed[$name,quiet]}" "$runs" "${passed[$name,loaded]}" "$runs"
-    [ "${passed[$name,quiet]}" -eq "$runs" ] && [ "${passed[$name,loaded]}" -eq "$runs" ] || status=1
+    printf '%-36s %5d/%-2d %11d/%-2d\n' "$name" "${passed[$name,quiet]}" "${planned[quiet]}" \
+        "${passed[$name,loaded]}" "${planned[loaded]}"
+    [ "${passed[$name,quiet]}" -eq "${planned[quiet]}" ] && [ "${passed[$name,loaded]}" -eq "$runs" ] || status=1
 done
 exit $status
