@@ -84,19 +84,33 @@
                 stop(page, 'abort');
             },
         });
-        return Promise.all([drillReady, newerVersion(page)]).then(([drill, newer]) => {
+        return Promise.all([drillReady, newerVersion(page)]).then(([module, newer]) => {
             if (page.stopped)
                 return;
             if (newer) {
                 location.reload();
                 return;
             }
-            drill._FormCreate();
+            const drill = entries(module);
+            drill.deal();
             wire(page, drill);
             keepTheBoard(page, drill);
             page.board.hidden = false;
             performance.mark('dealt');
         });
+    }
+
+    // What the WebAssembly gives the page (Page.cpp), each by what it does:
+    // a loader without one of them does not load. The controls are there
+    // once it has dealt, in the order it numbers them (PageBoard.h).
+    function entries(module) {
+        const drill = {deal: module._FormCreate, click: module._Click, keep: module._Keep, reshow: module._Reshow};
+        for (const [what, entry] of Object.entries(drill)) {
+            if (typeof entry !== 'function')
+                throw new Error('the loader has nothing to ' + what);
+        }
+        drill.controls = () => module.controls;
+        return drill;
     }
 
     function compile(page, imports) {
@@ -156,15 +170,14 @@
 
     function wire(page, drill) {
         const level = page.board.querySelector('.level');
-        // The drill numbers the controls in the order it found them (PageBoard.h).
-        drill.controls.forEach((button, number) => {
+        drill.controls().forEach((button, number) => {
             if (button.tagName !== 'BUTTON')
                 return;
             button.addEventListener('click', () => {
                 if (page.stopped)
                     return;
                 const before = level.textContent;
-                drill._Click(number);
+                drill.click(number);
                 // After an advance, where the page reflows, the new exercises
                 // lie far above "Далее": the view goes back to the level and
                 // the first row. The focus stays; screen readers hear the level.
@@ -190,7 +203,7 @@
         // click, the learner's in any box.
         page.board.addEventListener('input', () => {
             if (!page.stopped)
-                drill._Keep();
+                drill.keep();
         }, {capture: true});
         // WebKit empties the boxes that have no form memory when it shows
         // again a page it kept for the Back button, in a task of its own that
@@ -208,7 +221,7 @@
                 return;
             for (const box of forgetful)
                 box.setAttribute('autocomplete', 'off');
-            setTimeout(() => page.stopped || drill._Reshow());
+            setTimeout(() => page.stopped || drill.reshow());
         });
     }
 

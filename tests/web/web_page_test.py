@@ -41,6 +41,7 @@ MESSAGES = {
     "missing file": "Не удалось загрузить программу. Обновите страницу.",
     "refused by policy": "Этот браузер не может запустить программу: нужен более новый браузер.",
     "broken loader": "Не удалось загрузить программу. Обновите страницу.",
+    "loader of another build": "Не удалось загрузить программу. Обновите страницу.",
     "abort": "Программа остановилась из-за ошибки. Обновите страницу.",
 }
 # Makes the drill abort at its next call out of the WebAssembly once the
@@ -874,6 +875,15 @@ class FailureTest(BrowserTest):
                 out.write("var NumberSystems = () => Promise.reject(new Error('broken'));\n")
         self.browser.get(self.broken_site(break_loader))
         self.assertEqual(self.message(), MESSAGES["broken loader"])
+
+    def test_a_loader_that_lacks_an_entry_of_the_page_is_said_in_russian(self):
+        # As one of another version would, left in a cache.
+        def drop_an_entry(site):
+            with open(os.path.join(site, site_files.named(site, "number-systems.js")), "a", encoding="utf-8") as out:
+                out.write("NumberSystems = (made => options => made(options).then(drill => {\n"
+                          "    delete drill._Reshow;\n    return drill;\n}))(NumberSystems);\n")
+        self.browser.get(self.broken_site(drop_an_entry))
+        self.assertEqual(self.message(), MESSAGES["loader of another build"])
 
     def test_a_drill_that_aborts_is_said_in_russian(self):
         self.open(self.hooked_site(ABORT_ON_REQUEST))
