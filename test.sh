@@ -32,5 +32,11 @@ cmake --build build/fuzz -j "$jobs"
 for target in expansions check restore; do
     rm -rf "build/fuzz/corpus/$target" && mkdir -p "build/fuzz/corpus/$target"
     "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
-        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target"
+        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
+        2>&1 | tee "build/fuzz/$target.log"
+    # A crash reported by address alone would have to be hunted again.
+    if grep -q 'invalid path to external symbolizer' "build/fuzz/$target.log"; then
+        echo "The fuzz run of $target could not start llvm-symbolizer: its reports name no function." >&2
+        exit 1
+    fi
 done

@@ -6,10 +6,11 @@
 # The Debian package is built with what run.sh installs: dpkg-dev and file find its dependencies.
 # The tests' brand-new roots are made by mmdebstrap and bound by mount, which
 # Debian 14 no longer installs everywhere; the Orca tests mount their own
-# /proc with it too.
+# /proc with it too. clang's sanitizers name functions and lines with
+# llvm-symbolizer, which Debian's clang does not pull in.
 RUN_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgmp-dev dpkg-dev file qt6-wayland fonts-liberation
               fonts-dejavu-core)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-dev
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev clang libclang-rt-dev llvm
                xvfb xdotool x11-utils x11-apps netpbm openbox weston
                dbus-daemon at-spi2-core python3-pyatspi orca
                reuse lintian desktop-file-utils appstream mmdebstrap mount)
