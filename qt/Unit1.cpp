@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "DigitsLabel.h"
 #include "LayoutFont.h"
 #include "Shown.h"
 #include "Spoken.h"
@@ -11,14 +12,23 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -54,6 +64,42 @@ QAccessibleInterface *WindowInterface(const QString &className, QObject *object)
     return nullptr;
 }
 
+// The labels' texts as the window's font draws them.
+class LabelMeasure final : public drill::TextMeasure
+{
+public:
+    explicit LabelMeasure(std::function<QWidget *(std::string_view)> widget)
+        : widget(std::move(widget))
+    {
+    }
+
+    std::vector<int> OneLineWidths(std::span<const std::string_view> labels) override
+    {
+        std::vector<int> widths;
+        for (const std::string_view label : labels)
+            widths.push_back(widget(label)->sizeHint().width());
+        return widths;
+    }
+
+    std::vector<int> WrappedHeights(std::span<const drill::Wrap> labels) override
+    {
+        std::vector<int> heights;
+        for (const drill::Wrap &wrap : labels) {
+            auto *digits = qobject_cast<DigitsLabel *>(widget(wrap.label));
+            heights.push_back(digits ? digits->wrappedHeight(wrap.width) : widget(wrap.label)->height());
+        }
+        return heights;
+    }
+
+private:
+    std::function<QWidget *(std::string_view)> widget;
+};
+
+QRect ToRect(const drill::Place &place)
+{
+    return {place.x, place.y, place.width, place.height};
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -76,7 +122,12 @@ TForm1::TForm1(QWidget *parent)
     QWidget *level = Widget(drill::LevelLabel);
     level->setFont(PixelFont(drill::LevelPixelSize));
     level->adjustSize();
+    for (const std::string_view name : drill::Controls) {
+        const QRect place = Widget(name)->geometry();
+        design[name] = drill::Place{place.x(), place.y(), place.width(), place.height()};
+    }
     CreateAnnouncement();
+    CreateScrollBars();
 
     FormCreate();
 }
@@ -94,7 +145,10 @@ void TForm1::RegisterControls()
         } else if (auto *button = qobject_cast<QAbstractButton *>(child)) {
             text = button->text().toStdString();
             const std::string name = child->objectName().toStdString();
-            connect(button, &QAbstractButton::clicked, this, [this, name] { session.Click(name); });
+            connect(button, &QAbstractButton::clicked, this, [this, name] {
+                session.Click(name);
+                Relayout();
+            });
         }
         controls.emplace(child->objectName().toStdString(), Control{child, std::move(text)});
     }
@@ -163,7 +217,6 @@ void TForm1::ReplaceText(std::string_view control, std::string text)
     Control &target = found->second;
     if (auto *label = qobject_cast<QLabel *>(target.widget)) {
         label->setText(ToQString(drill::ShownPart(text)));
-        label->adjustSize();
         target.text = std::move(text);
         return;
     }
@@ -232,4 +285,176 @@ void TForm1::moveEvent(QMoveEvent *event)
     FitToFrame();
 }
 
-void TForm1::FormCreate() { session.FormCreate(); }
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Relayout();
+}
+
+void TForm1::wheelEvent(QWheelEvent *event)
+{
+    if (verticalScroll->isVisible())
+        QApplication::sendEvent(verticalScroll, event);
+    else
+        QWidget::wheelEvent(event);
+}
+
+void TForm1::FormCreate()
+{
+    session.FormCreate();
+    Relayout();
+}
+
+// The board scrolls where it is larger than the window. The bars take no
+// focus: the keyboard moves the board by moving the focus.
+void TForm1::CreateScrollBars()
+{
+    verticalScroll = new QScrollBar(Qt::Vertical, this);
+    horizontalScroll = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar *bar : {verticalScroll, horizontalScroll}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, &TForm1::PlaceControls);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now->parentWidget() == this)
+            ShowInView(now);
+    });
+}
+
+// The drill has written its texts: where they go is the drill's to say, in
+// the room this window has.
+void TForm1::Relayout()
+{
+    if (placing || design.empty())
+        return;
+    placing = true;
+    LabelMeasure measure([this](std::string_view name) { return Widget(name); });
+    const int barWidth = verticalScroll->sizeHint().width();
+    const int barHeight = horizontalScroll->sizeHint().height();
+    laid = drill::LayOut(design, width(), measure);
+    if (laid.height > height()) {
+        GrowToFit(barWidth);
+        if (laid.height > height())
+            laid = drill::LayOut(design, width() - barWidth, measure);
+    }
+    const bool vertical = laid.height > height() || (laid.width > width() && laid.height > height() - barHeight);
+    const QSize viewport(width() - (vertical ? barWidth : 0),
+                         height() - (laid.width > width() - (vertical ? barWidth : 0) ? barHeight : 0));
+    const bool horizontal = laid.width > viewport.width();
+    verticalScroll->setVisible(vertical);
+    horizontalScroll->setVisible(horizontal);
+    verticalScroll->setGeometry(viewport.width(), 0, barWidth, viewport.height());
+    horizontalScroll->setGeometry(0, viewport.height(), viewport.width(), barHeight);
+    verticalScroll->setRange(0, std::max(0, laid.height - viewport.height()));
+    verticalScroll->setPageStep(viewport.height());
+    verticalScroll->setSingleStep(fontMetrics().height() * 3);
+    horizontalScroll->setRange(0, std::max(0, laid.width - viewport.width()));
+    horizontalScroll->setPageStep(viewport.width());
+    horizontalScroll->setSingleStep(fontMetrics().averageCharWidth() * 8);
+    for (const auto &[name, control] : laid.controls) {
+        if (auto *digits = qobject_cast<DigitsLabel *>(Widget(name)))
+            digits->setWrapped(control.wrapped);
+    }
+    MarkFirstDifference();
+    placing = false;
+    PlaceControls();
+    if (QWidget *focused = QApplication::focusWidget(); focused && focused->parentWidget() == this)
+        ShowInView(focused);
+}
+
+// A board taller than the window first takes the room the screen has
+// below it, and where it still needs a scroll bar, the room beside it for
+// the bar, moving left where the screen ends; the window never shrinks on
+// its own, and one the learner maximised keeps its size.
+void TForm1::GrowToFit(int barWidth)
+{
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !screen())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    const QRect room = screen()->availableGeometry();
+    const QMargins border(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                          frame.bottom() - inside.bottom());
+    const int height = std::max(this->height(), std::min(laid.height, room.bottom() - border.bottom() - inside.top() + 1));
+    int width = this->width();
+    if (laid.height > height)
+        width = std::max(width, std::min(laid.leastWidth + barWidth, room.width() - border.left() - border.right()));
+    if (height == this->height() && width == this->width())
+        return;
+    const int left = std::max(room.left() + border.left(),
+                              std::min(inside.left(), room.right() - border.right() - width + 1));
+    if (left != inside.left())
+        move(left - border.left(), frame.top());
+    resize(width, height);
+}
+
+void TForm1::PlaceControls()
+{
+    if (placing)
+        return;
+    const QPoint scrolled(horizontalScroll->isVisible() ? horizontalScroll->value() : 0,
+                          verticalScroll->isVisible() ? verticalScroll->value() : 0);
+    for (const auto &[name, control] : laid.controls)
+        Widget(name)->setGeometry(ToRect(control.place).translated(-scrolled));
+}
+
+// Where the answer's bit string first parts from the exercise's, both show it.
+void TForm1::MarkFirstDifference()
+{
+    auto *exercise = qobject_cast<DigitsLabel *>(Widget(drill::ExerciseBitsLabel));
+    auto *answer = qobject_cast<DigitsLabel *>(Widget(drill::AnswerBitsLabel));
+    if (!exercise || !answer)
+        return;
+    const std::string_view exerciseBits = drill::ShownPart(controls.find(drill::ExerciseBitsLabel)->second.text);
+    const std::string_view answerBits = drill::ShownPart(controls.find(drill::AnswerBitsLabel)->second.text);
+    const std::optional<std::size_t> at = drill::FirstDifference(exerciseBits, answerBits);
+    const qsizetype index = at ? ToQString(exerciseBits.substr(0, *at)).size() : -1;
+    exercise->setMark(index);
+    answer->setMark(index);
+}
+
+// The focused control comes into view with what it belongs to: a row's
+// box or button with the row's exercise, the scratch boxes and "Далее"
+// with the bit strings and the level, wherever the window has room for both.
+void TForm1::ShowInView(QWidget *focused)
+{
+    if (!verticalScroll->isVisible() && !horizontalScroll->isVisible())
+        return;
+    const std::string name = focused->objectName().toStdString();
+    const auto found = laid.controls.find(name);
+    if (found == laid.controls.end())
+        return;
+    const QRect own = ToRect(found->second.place);
+    QRect wanted = own;
+    const auto add = [&](std::string_view control) {
+        if (const auto place = laid.controls.find(control); place != laid.controls.end())
+            wanted = wanted.united(ToRect(place->second.place));
+    };
+    bool inRow = false;
+    for (const drill::Row &row : drill::Rows) {
+        if (row.answer == name || row.button == name) {
+            inRow = true;
+            for (const std::string_view control : {row.captionLabel, row.exercise, row.answer, row.button})
+                add(control);
+        }
+    }
+    if (!inRow) {
+        for (const std::string_view control : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
+            add(control);
+    }
+    const QSize viewport(verticalScroll->isVisible() ? verticalScroll->x() : width(),
+                         horizontalScroll->isVisible() ? horizontalScroll->y() : height());
+    if (wanted.height() > viewport.height())
+        wanted = own;
+    const auto scrollTo = [](QScrollBar *bar, int start, int end, int room) {
+        if (!bar->isVisible())
+            return;
+        if (end - bar->value() > room)
+            bar->setValue(end - room);
+        if (start < bar->value())
+            bar->setValue(start);
+    };
+    scrollTo(verticalScroll, wanted.top(), wanted.bottom() + 1, viewport.height());
+    scrollTo(horizontalScroll, own.left(), own.right() + 1, viewport.width());
+}

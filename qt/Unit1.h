@@ -6,6 +6,7 @@
 #include "Board.h"
 #include "Drill.h"
 #include "Random.h"
+#include "Room.h"
 
 #include <QSize>
 #include <QWidget>
@@ -16,7 +17,10 @@
 #include <string_view>
 
 class QMoveEvent;
+class QResizeEvent;
+class QScrollBar;
 class QShowEvent;
+class QWheelEvent;
 
 namespace Ui {
 class TForm1;
@@ -40,9 +44,15 @@ public:
     void SetToolTip(std::string_view control, std::string toolTip) override;
     void Announce(std::string text) override;
 
+    // Where each control stands on the board as laid out for its texts,
+    // before any scrolling, and the board's size.
+    const drill::BoardLayout &BoardPlaces() const { return laid; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     struct Control
@@ -59,6 +69,12 @@ private:
     void CreateAnnouncement();
     QWidget *Widget(std::string_view control) const;
     void FitToFrame();
+    void CreateScrollBars();
+    void Relayout();
+    void GrowToFit(int barWidth);
+    void PlaceControls();
+    void MarkFirstDifference();
+    void ShowInView(QWidget *focused);
 
     void FormCreate();
 
@@ -67,6 +83,12 @@ private:
     drill::EngineRandom randomSource;
     drill::Drill session;
     QWidget *announcement = nullptr;
+    // The layout's own places, as the window's font sizes its labels.
+    std::map<std::string_view, drill::Place, std::less<>> design;
+    drill::BoardLayout laid;
+    QScrollBar *verticalScroll = nullptr;
+    QScrollBar *horizontalScroll = nullptr;
+    bool placing = false;
     QSize outerSize;
     bool fittedToFrame = false;
 };

@@ -85,9 +85,13 @@ def read_layout(ui_file):
         return found
 
     form_properties = properties(form)
+    # A control of the window's own class is, on the page, what its class extends.
+    extends = {custom.findtext("class"): custom.findtext("extends")
+               for custom in ElementTree.parse(ui_file).getroot().iter("customwidget")}
     controls = {}
     for widget in form.findall("widget"):
-        controls[widget.get("name")] = dict(properties(widget), name=widget.get("name"), cls=widget.get("class"))
+        cls = extends.get(widget.get("class"), widget.get("class"))
+        controls[widget.get("name")] = dict(properties(widget), name=widget.get("name"), cls=cls)
     return form.get("name"), form_properties["windowTitle"], form_properties["geometry"], controls
 
 

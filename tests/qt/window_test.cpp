@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The number-systems authors
 // SPDX-License-Identifier: MIT
 
+#include "DigitsLabel.h"
 #include "Heard.h"
 #include "LayoutFont.h"
 #include "Oracle.h"
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -135,9 +139,33 @@ const RowOfWindow &RowOfBox(const QString &box)
 
 enum class Answer { Right, Wrong, Empty };
 
+// What the learner has done at a level before its texts are looked at.
+enum class Checked { Nothing, Edit1OneTooMany, Edit6Right, Edit7WithCyrillicC };
+
+// The texts that grow with the level.
+QStringList GrowingLabels()
+{
+    QStringList labels;
+    for (const oracle::Row &row : oracle::Rows)
+        labels << ToQString(row.exercise);
+    return labels << QStringLiteral("Label19") << QStringLiteral("Label20") << QStringLiteral("Label21");
+}
+
+// The first place where two texts differ, or -1.
+qsizetype FirstDifference(const QString &a, const QString &b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return i;
+    }
+    return a.size() == b.size() ? -1 : common;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Checked)
 
 class WindowTest : public QObject
 {
@@ -175,6 +203,9 @@ private slots:
     void oddAnswerIsShownAndMarkedOnlyWhereItReadsAsTheNumber();
     void millionCharacterAnswerIsChecked_data();
     void millionCharacterAnswerIsChecked();
+    void everyTextReadableAtEveryLevel_data();
+    void everyTextReadableAtEveryLevel();
+    void focusedControlIsScrolledIntoView();
 
 private:
     template<class T = QWidget>
@@ -191,6 +222,8 @@ private:
     QString bitsOf(const RowOfWindow &row, int offset = 0) const;
     void answer(const RowOfWindow &row, const QString &text);
     void paste(QLineEdit *box, const QString &text);
+    void playTo(int level);
+    QRect viewport() const;
 
     std::unique_ptr<TForm1> form;
 };
@@ -204,7 +237,43 @@ void WindowTest::init()
 
 void WindowTest::cleanup()
 {
+    // What the learner saw of a failing case.
+    if (QTest::currentTestFailed() && form) {
+        QString name = QStringLiteral("%1-%2.png").arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                                      QString::fromLatin1(QTest::currentDataTag()));
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]+")), QStringLiteral("-"));
+        const QString path = QDir::current().absoluteFilePath(name);
+        if (form->grab().save(path))
+            qWarning("The window as it was: %s", qPrintable(path));
+    }
     form.reset();
+}
+
+// Every level up to this one answered right, as fast as the window takes it.
+void WindowTest::playTo(int level)
+{
+    while (control<QLabel>("Label21")->text().toInt() < level) {
+        for (const RowOfWindow &row : CheckedRows) {
+            control<QLineEdit>(row.answer)->setText(rightAnswer(row));
+            control<QAbstractButton>(row.button)->click();
+        }
+        control<QAbstractButton>("Button9")->click();
+    }
+}
+
+// What the window shows of its board, in its own coordinates.
+QRect WindowTest::viewport() const
+{
+    QRect shown = form->rect();
+    for (QScrollBar *bar : form->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible())
+            continue;
+        if (bar->orientation() == Qt::Vertical)
+            shown.setRight(bar->x() - 1);
+        else
+            shown.setBottom(bar->y() - 1);
+    }
+    return shown;
 }
 
 std::map<std::string, std::string> WindowTest::snapshot() const
@@ -738,6 +807,127 @@ void WindowTest::millionCharacterAnswerIsChecked()
     QVERIFY(shown.startsWith(visible));
     QVERIFY(visible.size() >= std::min<qsizetype>(shown.size(), 2000));
     QCOMPARE(control<QPushButton>(checked.button)->text(), marked ? QStringLiteral("OK") : QStringLiteral("None"));
+}
+
+void WindowTest::everyTextReadableAtEveryLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<Checked>("checked");
+    const std::pair<const char *, Checked> checks[] = {
+        {"as dealt", Checked::Nothing},
+        {"Edit1 one too many", Checked::Edit1OneTooMany},
+        {"Edit6 right", Checked::Edit6Right},
+        {"Edit7 with a Cyrillic c", Checked::Edit7WithCyrillicC},
+    };
+    for (const int level : {1, 2, 5, 6, 8, 20, 200}) {
+        for (const auto &[what, checked] : checks)
+            QTest::addRow("level %d, %s", level, what) << level << checked;
+    }
+}
+
+// Each exercise, both bit strings and the level are shown whole: inside the
+// board's width, under no other control; the bit strings break alike and
+// show where they first differ.
+void WindowTest::everyTextReadableAtEveryLevel()
+{
+    QFETCH(int, level);
+    QFETCH(Checked, checked);
+    playTo(level);
+    QCOMPARE(control<QLabel>("Label21")->text(), QString::number(level));
+    switch (checked) {
+    case Checked::Nothing:
+        break;
+    case Checked::Edit1OneTooMany:
+        answer(oracle::RowOf("Edit1"), rightAnswer(oracle::RowOf("Edit1"), 1));
+        break;
+    case Checked::Edit6Right:
+        answer(oracle::RowOf("Edit6"), rightAnswer(oracle::RowOf("Edit6")));
+        break;
+    case Checked::Edit7WithCyrillicC: {
+        // The key of a Latin "c" under the Russian layout.
+        const RowOfWindow &row = oracle::RowOf("Edit7");
+        QString typed = rightAnswer(row);
+        typed[typed.size() / 2] = QChar(0x0441);
+        control<QLineEdit>(row.answer)->setText(typed);
+        control<QAbstractButton>(row.button)->click();
+        break;
+    }
+    }
+
+    const QRect shown = viewport();
+    const QString where = QStringLiteral("in a window %1 × %2").arg(shown.width()).arg(shown.height());
+    const QPoint scrolled = form->BoardPlaces().controls.at("Label1").place.x == control("Label1")->x()
+        ? QPoint(0, control("Label1")->y() - form->BoardPlaces().controls.at("Label1").place.y)
+        : QPoint();
+    for (const QString &name : GrowingLabels()) {
+        auto *label = control<QLabel>(name.toStdString());
+        // On the board as laid out, whatever part of it is scrolled into view.
+        const QRect place = label->geometry().translated(-scrolled);
+        QVERIFY2(place.left() >= 0 && place.right() <= shown.right(),
+                 qPrintable(QStringLiteral("%1 spans x %2 to %3 %4").arg(name).arg(place.left()).arg(place.right()).arg(where)));
+        QVERIFY2(label->sizeHint().width() <= label->width() || (qobject_cast<DigitsLabel *>(label)
+                                                                  && qobject_cast<DigitsLabel *>(label)->isWrapped()),
+                 qPrintable(QStringLiteral("%1 shows %2 of its %3 pixels").arg(name).arg(label->width()).arg(label->sizeHint().width())));
+        if (auto *digits = qobject_cast<DigitsLabel *>(label); digits && digits->isWrapped())
+            QVERIFY2(digits->wrappedHeight(digits->width()) <= digits->height(), qPrintable(name + QStringLiteral(" is cut below")));
+        for (const Placement &placement : Layout()) {
+            QWidget *other = control(placement.name.toStdString());
+            if (other == label)
+                continue;
+            // The layout's last scratch box takes the bit strings' first
+            // column of pixels, which no letter inks.
+            const QRect both = other->geometry().intersected(label->geometry());
+            QVERIFY2(both.width() <= 1 || both.height() <= 1,
+                     qPrintable(QStringLiteral("%1 lies over %2 (%3 × %4 pixels)")
+                                    .arg(other->objectName(), name).arg(both.width()).arg(both.height())));
+        }
+    }
+
+    auto *exercise = control<DigitsLabel>("Label19");
+    auto *answer = control<DigitsLabel>("Label20");
+    QCOMPARE(exercise->x(), answer->x());
+    QCOMPARE(exercise->isWrapped(), answer->isWrapped());
+    if (exercise->isWrapped()) {
+        QCOMPARE(exercise->width(), answer->width());
+        const QList<qsizetype> exerciseLines = exercise->lineStarts();
+        const QList<qsizetype> answerLines = answer->lineStarts();
+        const qsizetype common = std::min(exerciseLines.size(), answerLines.size());
+        QCOMPARE(exerciseLines.first(common), answerLines.first(common));
+    }
+    const qsizetype differ = checked == Checked::Nothing ? -1 : FirstDifference(exercise->text(), answer->text());
+    QCOMPARE(exercise->mark(), differ);
+    QCOMPARE(answer->mark(), differ);
+    if (differ >= 0 && differ < std::min(exercise->text().size(), answer->text().size())) {
+        const QRect exerciseMark = exercise->markRect();
+        const QRect answerMark = answer->markRect();
+        QVERIFY(!exerciseMark.isEmpty() && !answerMark.isEmpty());
+        // The marked bit of one stands above the marked character of the other.
+        QCOMPARE(exercise->x() + exerciseMark.x(), answer->x() + answerMark.x());
+    }
+}
+
+// The keyboard alone reaches every row, however long the board: the
+// focused box comes into view with its exercise.
+void WindowTest::focusedControlIsScrolledIntoView()
+{
+    playTo(20);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const QRect shown = viewport();
+    QVERIFY2(form->BoardPlaces().height > shown.height(), "the board at level 20 fits the window");
+    for (const QString &name : ReadTabOrder()) {
+        QWidget *focused = control(name.toStdString());
+        focused->setFocus(Qt::TabFocusReason);
+        QVERIFY(focused->hasFocus());
+        QVERIFY2(shown.contains(focused->geometry()),
+                 qPrintable(QStringLiteral("%1 at %2, %3 is out of view").arg(name).arg(focused->x()).arg(focused->y())));
+        for (const oracle::Row &row : oracle::Rows) {
+            if (ToQString(row.answer) == name) {
+                const QRect exercise = control(row.exercise)->geometry();
+                QVERIFY2(shown.intersects(exercise), qPrintable(name + QStringLiteral(": its exercise is out of view")));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(WindowTest)

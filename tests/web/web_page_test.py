@@ -16,7 +16,6 @@ import sys
 import tempfile
 import time
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 ENGINE = sys.argv[1]
 SITE, SOURCE, SCREENSHOTS = (os.path.abspath(path) for path in sys.argv[2:5])
@@ -85,11 +84,9 @@ WATCH_POLICY = ("window.refusedByPolicy = [];"
 
 
 def layout():
-    """The controls' places in Unit1.ui, and its size."""
-    form = ElementTree.parse(os.path.join(SOURCE, make_site.LAYOUT)).getroot().find("widget")
-    rect = lambda widget: {part: int(widget.find("property[@name='geometry']/rect/" + part).text)
-                           for part in ("x", "y", "width", "height")}
-    return rect(form), {widget.get("name"): (widget.get("class"), rect(widget)) for widget in form.findall("widget")}
+    """The controls' places in Unit1.ui, as the page's generator reads them, and its size."""
+    _, _, size, controls = make_site.read_layout(os.path.join(SOURCE, make_site.LAYOUT))
+    return size, {name: (control["cls"], control["geometry"]) for name, control in controls.items()}
 
 
 def overlap(a, b):

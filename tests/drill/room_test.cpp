@@ -1,0 +1,237 @@
+// SPDX-FileCopyrightText: The number-systems authors
+// SPDX-License-Identifier: MIT
+
+#include "Drill.h"
+#include "Room.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using drill::Place;
+using Places = std::map<std::string_view, Place, std::less<>>;
+
+// The window's layout, as Unit1.ui gives it, with its labels one line of
+// the fake font high.
+const Places &Design()
+{
+    static const Places design = [] {
+        std::ifstream file(UNIT1_UI);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string ui = text.str();
+        Places places;
+        const std::regex widget(R"re(<widget class="\w+" name="(\w+)">\s*(?:<property name="\w+">\s*<string[^<]*</string>\s*</property>\s*)?<property name="geometry">\s*<rect>\s*<x>(\d+)</x>\s*<y>(\d+)</y>\s*<width>(\d+)</width>\s*<height>(\d+)</height>)re");
+        for (auto match = std::sregex_iterator(ui.begin(), ui.end(), widget); match != std::sregex_iterator(); ++match) {
+            for (const std::string_view name : drill::Controls) {
+                if (name == (*match)[1].str())
+                    places[name] = Place{std::stoi((*match)[2]), std::stoi((*match)[3]), std::stoi((*match)[4]),
+                                         std::stoi((*match)[5])};
+            }
+        }
+        return places;
+    }();
+    return design;
+}
+
+// A font of 5 pixels a character and 13 a line.
+class FakeMeasure final : public drill::TextMeasure
+{
+public:
+    explicit FakeMeasure(std::map<std::string_view, std::string> texts)
+        : texts(std::move(texts))
+    {
+    }
+
+    std::vector<int> OneLineWidths(std::span<const std::string_view> labels) override
+    {
+        ++widthRounds;
+        std::vector<int> widths;
+        for (const std::string_view label : labels)
+            widths.push_back(5 * static_cast<int>(Text(label).size()));
+        return widths;
+    }
+
+    std::vector<int> WrappedHeights(std::span<const drill::Wrap> labels) override
+    {
+        ++heightRounds;
+        std::vector<int> heights;
+        for (const drill::Wrap &wrap : labels) {
+            const int perLine = wrap.width / 5;
+            heights.push_back(13 * std::max(1, (static_cast<int>(Text(wrap.label).size()) + perLine - 1) / perLine));
+        }
+        return heights;
+    }
+
+    int widthRounds = 0;
+    int heightRounds = 0;
+
+private:
+    std::string Text(std::string_view label) const
+    {
+        const auto found = texts.find(label);
+        return found == texts.end() ? std::string(label) : found->second;
+    }
+
+    std::map<std::string_view, std::string> texts;
+};
+
+// The texts of a level as dealt, with some of them replaced.
+std::map<std::string_view, std::string> Dealt(int level, std::map<std::string_view, std::string> replaced = {})
+{
+    std::map<std::string_view, std::string> texts{{drill::LevelLabel, std::to_string(level)}};
+    for (const drill::Row &row : drill::Rows)
+        texts[row.exercise] = std::string(static_cast<std::size_t>(5 * level * row.lengthFactor), '7');
+    for (auto &[label, text] : replaced)
+        texts[label] = text;
+    return texts;
+}
+
+constexpr int Width = 700;
+constexpr int Right = Width - drill::BoardMargin;
+
+TEST(LayOutTest, textsThatFitKeepTheLayoutsPlaces)
+{
+    FakeMeasure measure(Dealt(1));
+    const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
+    ASSERT_EQ(Design().size(), drill::Controls.size()) << "Unit1.ui as the test reads it";
+    for (const auto &[name, place] : Design()) {
+        SCOPED_TRACE(std::string(name));
+        const drill::Laid &at = laid.controls.at(name);
+        EXPECT_EQ(at.place.x, place.x);
+        EXPECT_EQ(at.place.y, place.y);
+        EXPECT_FALSE(at.wrapped);
+    }
+    EXPECT_EQ(laid.width, Width);
+    EXPECT_EQ(laid.height, Design().at(drill::NextButton).Bottom() + drill::BoardMargin);
+    EXPECT_EQ(measure.widthRounds, 1);
+    EXPECT_EQ(measure.heightRounds, 1);
+}
+
+TEST(LayOutTest, exercisePastItsBoxWrapsAndTakesItsBoxAndButtonUnderIt)
+{
+    FakeMeasure measure(Dealt(1, {{"Label5", std::string(250, '7')}}));
+    const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
+    const auto &at = laid.controls;
+    const Place exercise = at.at("Label5").place;
+    EXPECT_TRUE(at.at("Label5").wrapped);
+    EXPECT_EQ(exercise.x, 80);
+    EXPECT_EQ(exercise.Right(), Right);
+    EXPECT_EQ(exercise.height, 13 * 3);
+    // Under the exercise as the binary rows' boxes stand under theirs, at
+    // their own left edges.
+    const int underGap = Design().at("Button7").y - Design().at("Label13").Bottom();
+    EXPECT_EQ(at.at("Button1").place, (Place{608, exercise.Bottom() + underGap, 75, 25}));
+    EXPECT_EQ(at.at("Edit1").place, (Place{264, exercise.Bottom() + underGap + 2, 337, 21}));
+    EXPECT_EQ(at.at("Label1").place.y, Design().at("Label1").y);
+    // Everything under row 1 moves down by what it grew.
+    const int grown = at.at("Button1").place.Bottom() - Design().at("Button1").Bottom();
+    for (const std::string_view below : {"Label6", "Edit2", "Label13", "Edit5", "Memo1", "Label21", "Button9"})
+        EXPECT_EQ(at.at(below).place.y, Design().at(below).y + grown) << below;
+}
+
+TEST(LayOutTest, binaryExerciseWrapsToTheMarginAndPushesItsBoxDown)
+{
+    FakeMeasure measure(Dealt(1, {{"Label13", std::string(300, '1')}}));
+    const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
+    const auto &at = laid.controls;
+    const Place exercise = at.at("Label13").place;
+    EXPECT_EQ(exercise.Right(), Right);
+    const int grown = exercise.height - 13;
+    EXPECT_GT(grown, 0);
+    for (const std::string_view below : {"Edit5", "Button7", "Label14", "Edit6", "Label18", "Memo1", "Button9"})
+        EXPECT_EQ(at.at(below).place.y, Design().at(below).y + grown) << below;
+    EXPECT_EQ(at.at("Label5").place, (Place{80, 16, 25, 13}));
+}
+
+TEST(LayOutTest, bitStringsPastTheirPlaceStandUnderAllElseAtOneWidth)
+{
+    struct Case
+    {
+        const char *what;
+        std::string exerciseBits;
+        std::string answerBits;
+        bool move;
+    };
+    const Case cases[] = {
+        {"the layout's own captions", "Label19", "Label20", false},
+        {"short ones, clear of the level", "101", "11", false},
+        {"an exercise's under the level", "1011011011", "1", true},
+        {"a long answer's alone", "1", std::string(200, '1'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeMeasure measure(Dealt(1, {{"Label19", c.exerciseBits}, {"Label20", c.answerBits}}));
+        const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
+        const drill::Laid exercise = laid.controls.at("Label19");
+        const drill::Laid answer = laid.controls.at("Label20");
+        EXPECT_EQ(exercise.wrapped, c.move);
+        EXPECT_EQ(answer.wrapped, c.move);
+        if (!c.move) {
+            EXPECT_EQ(exercise.place.y, Design().at("Label19").y);
+            continue;
+        }
+        EXPECT_EQ(exercise.place.x, drill::BoardMargin);
+        EXPECT_EQ(answer.place.x, drill::BoardMargin);
+        EXPECT_EQ(exercise.place.width, answer.place.width);
+        EXPECT_EQ(exercise.place.Right(), Right);
+        EXPECT_GT(exercise.place.y, Design().at(drill::NextButton).Bottom());
+        EXPECT_GT(answer.place.y, exercise.place.Bottom());
+        EXPECT_EQ(laid.height, answer.place.Bottom() + drill::BoardMargin);
+    }
+}
+
+TEST(LayOutTest, wideBoardGivesLongTextsLongerLines)
+{
+    FakeMeasure measure(Dealt(20));
+    const drill::BoardLayout narrow = drill::LayOut(Design(), Width, measure);
+    const drill::BoardLayout wide = drill::LayOut(Design(), 2 * Width, measure);
+    EXPECT_EQ(wide.width, 2 * Width);
+    EXPECT_EQ(wide.controls.at("Label13").place.Right(), 2 * Width - drill::BoardMargin);
+    EXPECT_LT(wide.height, narrow.height);
+    // A board narrower than its layout keeps the layout's width, to scroll.
+    const drill::BoardLayout small = drill::LayOut(Design(), Width / 2, measure);
+    EXPECT_EQ(small.width, small.leastWidth);
+    EXPECT_GE(small.leastWidth, Design().at("Button8").Right());
+}
+
+TEST(LayOutTest, levelPastTheMarginKeepsToIt)
+{
+    FakeMeasure measure(Dealt(1, {{drill::LevelLabel, "123456789012345"}}));
+    const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
+    EXPECT_EQ(laid.controls.at(drill::LevelLabel).place.Right(), Right);
+}
+
+TEST(LayOutTest, firstDifferenceOfTwoBitStrings)
+{
+    struct Case
+    {
+        const char *what;
+        std::string_view exercise;
+        std::string_view answer;
+        std::optional<std::size_t> at;
+    };
+    const Case cases[] = {
+        {"the layout's captions", "Label19", "Label20", std::nullopt},
+        {"the same", "101101", "101101", std::nullopt},
+        {"a wrong bit", "101101", "100101", 2},
+        {"an answer too short", "101101", "1011", 4},
+        {"an answer too long", "1011", "101101", 4},
+        {"nothing answered", "1011", "", 0},
+        // The key of "c" under the Russian layout types "с", kept as it stands.
+        {"a Cyrillic letter", "10111100", "1011\xd1\x81", 4},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(drill::FirstDifference(c.exercise, c.answer), c.at) << c.what;
+}
+
+} // namespace
