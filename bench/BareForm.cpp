@@ -16,12 +16,16 @@ std::vector<ControlDescription> DescribeControls(const QWidget &window)
     std::vector<ControlDescription> controls;
     for (QWidget *child : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         QString text;
-        if (auto *label = qobject_cast<QLabel *>(child))
+        // The bare copy is made of Qt's own widgets: the window's labels of
+        // its own class are labels there.
+        QString className = QString::fromLatin1(child->metaObject()->className());
+        if (auto *label = qobject_cast<QLabel *>(child)) {
             text = label->text();
-        else if (auto *button = qobject_cast<QPushButton *>(child))
+            className = QStringLiteral("QLabel");
+        } else if (auto *button = qobject_cast<QPushButton *>(child)) {
             text = button->text();
-        controls.push_back({QString::fromLatin1(child->metaObject()->className()), child->objectName(),
-                            child->geometry(), text, child->isHidden()});
+        }
+        controls.push_back({className, child->objectName(), child->geometry(), text, child->isHidden()});
     }
     return controls;
 }

@@ -206,7 +206,10 @@ void BM_DealBesideFloor(benchmark::State &state)
     std::size_t turn = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        windowDeal.Time([&] { onWindow.Deal(); });
+        windowDeal.Time([&] {
+            onWindow.Deal();
+            window->Relayout();
+        });
         memoryDeal.Time([&] { inMemory.Deal(); });
         const std::vector<QString> &deal = deals[turn++ % 2];
         bareLabels.Time([&] {
@@ -291,7 +294,11 @@ void BM_CheckBesideFloor(benchmark::State &state)
             target.ReplaceText(checked.exercise, texts.exercise);
             target.ReplaceText(checked.answer, texts.answer);
             target.ReplaceText(checked.button, std::string(drill::MarkNone));
-            stopwatch.Time([&] { drill.Click(checked.button); });
+            stopwatch.Time([&] {
+                drill.Click(checked.button);
+                if (&target == window)
+                    window->Relayout();
+            });
         };
         check(*window, onWindow, windowCheck);
         check(board, inMemory, memoryCheck);

@@ -66,11 +66,16 @@ const QTextLayout &DigitsLabel::laidOut() const
     return layout;
 }
 
+// Laid out as it will be drawn once it has this width, so that a text is
+// laid out once for both.
 int DigitsLabel::wrappedHeight(int width) const
 {
-    QTextLayout measured;
-    LayOutLines(measured, text(), font(), width);
-    return static_cast<int>(std::ceil(measured.boundingRect().height()));
+    if (layoutWidth != width || layoutText != text()) {
+        layoutText = text();
+        layoutWidth = width;
+        LayOutLines(layout, layoutText, font(), width);
+    }
+    return static_cast<int>(std::ceil(layout.boundingRect().height()));
 }
 
 QRect DigitsLabel::markRect() const

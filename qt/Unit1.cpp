@@ -316,6 +316,9 @@ void TForm1::CreateScrollBars()
         bar->hide();
         connect(bar, &QScrollBar::valueChanged, this, &TForm1::PlaceControls);
     }
+    bars = QSize(verticalScroll->sizeHint().width(), horizontalScroll->sizeHint().height());
+    verticalScroll->setSingleStep(fontMetrics().height() * 3);
+    horizontalScroll->setSingleStep(fontMetrics().averageCharWidth() * 8);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->parentWidget() == this)
             ShowInView(now);
@@ -330,28 +333,31 @@ void TForm1::Relayout()
         return;
     placing = true;
     LabelMeasure measure([this](std::string_view name) { return Widget(name); });
-    const int barWidth = verticalScroll->sizeHint().width();
-    const int barHeight = horizontalScroll->sizeHint().height();
-    laid = drill::LayOut(design, width(), measure);
-    if (laid.height > height()) {
+    // Laid out first in the room the last layout left, so that a board that
+    // keeps its height is laid out once.
+    const int barWidth = bars.width();
+    const int barHeight = bars.height();
+    const bool hadBar = !verticalScroll->isHidden();
+    laid = drill::LayOut(design, width() - (hadBar ? barWidth : 0), measure);
+    if (laid.height > height() - (laid.width > width() ? barHeight : 0))
         GrowToFit(barWidth);
-        if (laid.height > height())
-            laid = drill::LayOut(design, width() - barWidth, measure);
-    }
-    const bool vertical = laid.height > height() || (laid.width > width() && laid.height > height() - barHeight);
+    const bool vertical = laid.height > height() - (laid.width > width() - (hadBar ? barWidth : 0) ? barHeight : 0);
+    if (vertical != hadBar)
+        laid = drill::LayOut(design, width() - (vertical ? barWidth : 0), measure);
     const QSize viewport(width() - (vertical ? barWidth : 0),
                          height() - (laid.width > width() - (vertical ? barWidth : 0) ? barHeight : 0));
     const bool horizontal = laid.width > viewport.width();
-    verticalScroll->setVisible(vertical);
-    horizontalScroll->setVisible(horizontal);
-    verticalScroll->setGeometry(viewport.width(), 0, barWidth, viewport.height());
-    horizontalScroll->setGeometry(0, viewport.height(), viewport.width(), barHeight);
-    verticalScroll->setRange(0, std::max(0, laid.height - viewport.height()));
-    verticalScroll->setPageStep(viewport.height());
-    verticalScroll->setSingleStep(fontMetrics().height() * 3);
-    horizontalScroll->setRange(0, std::max(0, laid.width - viewport.width()));
-    horizontalScroll->setPageStep(viewport.width());
-    horizontalScroll->setSingleStep(fontMetrics().averageCharWidth() * 8);
+    const auto fit = [](QScrollBar *bar, bool shown, const QRect &place, int range, int page) {
+        bar->setVisible(shown);
+        if (bar->geometry() != place)
+            bar->setGeometry(place);
+        bar->setRange(0, std::max(0, range - page));
+        bar->setPageStep(page);
+    };
+    fit(verticalScroll, vertical, QRect(viewport.width(), 0, barWidth, viewport.height()), laid.height,
+        viewport.height());
+    fit(horizontalScroll, horizontal, QRect(0, viewport.height(), viewport.width(), barHeight), laid.width,
+        viewport.width());
     for (const auto &[name, control] : laid.controls) {
         if (auto *digits = qobject_cast<DigitsLabel *>(Widget(name)))
             digits->setWrapped(control.wrapped);
@@ -395,8 +401,12 @@ void TForm1::PlaceControls()
         return;
     const QPoint scrolled(horizontalScroll->isVisible() ? horizontalScroll->value() : 0,
                           verticalScroll->isVisible() ? verticalScroll->value() : 0);
-    for (const auto &[name, control] : laid.controls)
-        Widget(name)->setGeometry(ToRect(control.place).translated(-scrolled));
+    for (const auto &[name, control] : laid.controls) {
+        QWidget *widget = Widget(name);
+        const QRect place = ToRect(control.place).translated(-scrolled);
+        if (widget->geometry() != place)
+            widget->setGeometry(place);
+    }
 }
 
 // Where the answer's bit string first parts from the exercise's, both show it.

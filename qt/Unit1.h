@@ -44,6 +44,10 @@ public:
     void SetToolTip(std::string_view control, std::string toolTip) override;
     void Announce(std::string text) override;
 
+    // Places the controls for the texts the drill last wrote, as the window
+    // does after each of its deals and checks; for whatever drives the drill
+    // on this board directly.
+    void Relayout();
     // Where each control stands on the board as laid out for its texts,
     // before any scrolling, and the board's size.
     const drill::BoardLayout &BoardPlaces() const { return laid; }
@@ -70,7 +74,6 @@ private:
     QWidget *Widget(std::string_view control) const;
     void FitToFrame();
     void CreateScrollBars();
-    void Relayout();
     void GrowToFit(int barWidth);
     void PlaceControls();
     void MarkFirstDifference();
@@ -88,6 +91,8 @@ private:
     drill::BoardLayout laid;
     QScrollBar *verticalScroll = nullptr;
     QScrollBar *horizontalScroll = nullptr;
+    // The room each bar takes beside the board.
+    QSize bars;
     bool placing = false;
     QSize outerSize;
     bool fittedToFrame = false;

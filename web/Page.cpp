@@ -157,6 +157,13 @@ EMSCRIPTEN_KEEPALIVE void FormCreate()
     Keep();
 }
 
+// Once the board is shown, and whenever the room it has changes.
+EMSCRIPTEN_KEEPALIVE void LayOut()
+{
+    if (page)
+        page->board.LayOut();
+}
+
 // When the page comes back from the browser's back-forward cache, which
 // WebKit empties the answer boxes in: the board comes back as kept.
 EMSCRIPTEN_KEEPALIVE void Reshow()
@@ -166,6 +173,7 @@ EMSCRIPTEN_KEEPALIVE void Reshow()
     const std::optional<std::string> kept = Kept();
     if (kept)
         page->session.Restore(*kept);
+    page->board.LayOut();
 }
 
 // A button by its number among the page's controls (PageBoard.h).
@@ -173,6 +181,7 @@ EMSCRIPTEN_KEEPALIVE void Click(int control)
 {
     if (page) {
         page->session.Click(page->board.Name(control));
+        page->board.LayOut();
         Keep();
     }
 }

@@ -11,6 +11,10 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,103 @@ EM_JS(void, page_announce, (int control, const char *text, std::size_t length), 
     requestAnimationFrame(() => setTimeout(() => { element.textContent = value; }));
 });
 
+// The place the layout gives the control, which the page has on it as
+// "x y width height".
+EM_JS(void, page_design, (int control, int *place), {
+    const parts = (Module['controls'][control].dataset.place || "").split(' ').map(Number);
+    for (let i = 0; i < 4; ++i)
+        HEAP32[(place >> 2) + i] = parts[i] || 0;
+});
+
+// The board's width while the page has the window's layout, else -1.
+EM_JS(int, page_desktop_width, (), {
+    const board = Module['controls'][0].parentElement;
+    return !board.hidden && matchMedia(board.dataset.desktop).matches ? board.clientWidth : -1;
+});
+
+// Each label's text on one line, in whole pixels rounded up.
+EM_JS(void, page_one_line_widths, (const int *labels, int count, int *widths), {
+    const elements = Array.from(HEAP32.subarray(labels >> 2, (labels >> 2) + count), n => Module['controls'][n]);
+    for (const element of elements) {
+        element.classList.remove('wrapped');
+        element.style.width = element.style.height = "";
+        if (!element.getAttribute('style'))
+            element.removeAttribute('style');
+    }
+    elements.forEach((element, i) => { HEAP32[(widths >> 2) + i] = Math.ceil(element.getBoundingClientRect().width); });
+});
+
+// Each label's text wrapped to its width, as high as it then is.
+EM_JS(void, page_wrapped_heights, (const int *labels, const int *widths, int count, int *heights), {
+    const elements = Array.from(HEAP32.subarray(labels >> 2, (labels >> 2) + count), n => Module['controls'][n]);
+    elements.forEach((element, i) => {
+        element.classList.add('wrapped');
+        element.style.width = HEAP32[(widths >> 2) + i] + 'px';
+        element.style.height = 'auto';
+    });
+    elements.forEach((element, i) => {
+        HEAP32[(heights >> 2) + i] = Math.ceil(element.getBoundingClientRect().height);
+    });
+});
+
+// Each control as [number, x, y, width, height, wrapped]: a label gets its
+// size too, the others keep the stylesheet's. A control at its place in the
+// layout keeps the stylesheet's too, and so does the board while the
+// layout's height holds it.
+EM_JS(void, page_place, (const int *places, int count, int height), {
+    const board = Module['controls'][0].parentElement;
+    for (let i = 0; i < count; ++i) {
+        const [number, x, y, width, tall, wrapped] = HEAP32.subarray((places >> 2) + 6 * i, (places >> 2) + 6 * i + 6);
+        const element = Module['controls'][number];
+        const [left, top] = element.dataset.place.split(' ').map(Number);
+        const moved = x !== left || y !== top;
+        element.style.left = moved ? x + 'px' : "";
+        element.style.top = moved ? y + 'px' : "";
+        if (element.tagName === 'DIV') {
+            element.classList.toggle('wrapped', wrapped !== 0);
+            element.style.width = wrapped ? width + 'px' : "";
+            element.style.height = wrapped ? tall + 'px' : "";
+        }
+        if (!element.getAttribute('style'))
+            element.removeAttribute('style');
+    }
+    board.style.height = height > Number(board.dataset.height) ? height + 'px' : "";
+    if (!board.getAttribute('style'))
+        board.removeAttribute('style');
+});
+
+// Back to the stylesheet's places.
+EM_JS(void, page_unplace, (), {
+    const board = Module['controls'][0].parentElement;
+    for (const element of board.querySelectorAll('[data-control]')) {
+        element.classList.remove('wrapped');
+        element.removeAttribute('style');
+    }
+    board.removeAttribute('style');
+});
+
+// Marks the character at `at` in both labels, where it is; none where `at`
+// is -1. Where the browser cannot mark text without changing it, nothing is.
+EM_JS(void, page_mark, (int first, int second, int at), {
+    if (typeof CSS === 'undefined' || !CSS.highlights || typeof Highlight !== 'function')
+        return;
+    const ranges = [];
+    for (const element of [Module['controls'][first], Module['controls'][second]]) {
+        const text = element.firstChild;
+        if (at < 0 || !text || text.nodeType !== Node.TEXT_NODE || at >= text.length)
+            continue;
+        const range = new Range();
+        const code = text.data.codePointAt(at);
+        range.setStart(text, at);
+        range.setEnd(text, at + (code > 0xffff ? 2 : 1));
+        ranges.push(range);
+    }
+    if (ranges.length)
+        CSS.highlights.set('first-difference', new Highlight(...ranges));
+    else
+        CSS.highlights.delete('first-difference');
+});
+
 constexpr const char *TextContent = "textContent";
 constexpr const char *Value = "value";
 constexpr const char *AriaLabel = "aria-label";
@@ -98,10 +199,18 @@ PageBoard::PageBoard()
             control.text.resize(page_text_length(control.number, TextContent));
             page_take_text(control.text.data());
         }
+        int place[4];
+        page_design(control.number, place);
+        design[name] = drill::Place{place[0], place[1], place[2], place[3]};
         controls.emplace(name, std::move(control));
     }
     find(drill::Announcement);
     announcement = number;
+}
+
+const PageBoard::Control &PageBoard::At(std::string_view control) const
+{
+    return controls.find(control)->second;
 }
 
 PageBoard::Control *PageBoard::Find(std::string_view control)
@@ -176,6 +285,80 @@ void PageBoard::Announce(std::string text)
         text += "\u00a0";
     alternate = !alternate;
     page_announce(announcement, text.data(), text.size());
+}
+
+namespace {
+
+class PageMeasure final : public drill::TextMeasure
+{
+public:
+    explicit PageMeasure(std::function<int(std::string_view)> number)
+        : number(std::move(number))
+    {
+    }
+
+    std::vector<int> OneLineWidths(std::span<const std::string_view> labels) override
+    {
+        const std::vector<int> numbers = Numbers(labels, [](std::string_view label) { return label; });
+        std::vector<int> widths(numbers.size());
+        page_one_line_widths(numbers.data(), static_cast<int>(numbers.size()), widths.data());
+        return widths;
+    }
+
+    std::vector<int> WrappedHeights(std::span<const drill::Wrap> labels) override
+    {
+        const std::vector<int> numbers = Numbers(labels, [](const drill::Wrap &wrap) { return wrap.label; });
+        std::vector<int> widths, heights(numbers.size());
+        for (const drill::Wrap &wrap : labels)
+            widths.push_back(wrap.width);
+        page_wrapped_heights(numbers.data(), widths.data(), static_cast<int>(numbers.size()), heights.data());
+        return heights;
+    }
+
+private:
+    template<class Items, class Label>
+    std::vector<int> Numbers(const Items &items, Label label) const
+    {
+        std::vector<int> numbers;
+        for (const auto &item : items)
+            numbers.push_back(number(label(item)));
+        return numbers;
+    }
+
+    std::function<int(std::string_view)> number;
+};
+
+} // namespace
+
+void PageBoard::MarkFirstDifference()
+{
+    const Control &exercise = At(drill::ExerciseBitsLabel);
+    const Control &answer = At(drill::AnswerBitsLabel);
+    const std::string_view exerciseBits = drill::ShownPart(exercise.text);
+    const std::optional<std::size_t> at = drill::FirstDifference(exerciseBits, drill::ShownPart(answer.text));
+    // What comes before the difference is bits, one UTF-16 unit a byte.
+    page_mark(exercise.number, answer.number, at ? static_cast<int>(*at) : -1);
+}
+
+void PageBoard::LayOut()
+{
+    MarkFirstDifference();
+    const int width = page_desktop_width();
+    if (width < 0) {
+        if (placed)
+            page_unplace();
+        placed = false;
+        return;
+    }
+    PageMeasure measure([this](std::string_view label) { return At(label).number; });
+    const drill::BoardLayout laid = drill::LayOut(design, width, measure);
+    std::vector<int> places;
+    for (const auto &[name, control] : laid.controls) {
+        const drill::Place &place = control.place;
+        places.insert(places.end(), {At(name).number, place.x, place.y, place.width, place.height, control.wrapped ? 1 : 0});
+    }
+    page_place(places.data(), static_cast<int>(laid.controls.size()), laid.height);
+    placed = true;
 }
 
 } // namespace web

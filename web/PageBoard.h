@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Board.h"
+#include "Room.h"
 
 #include <map>
 #include <string>
@@ -33,6 +34,12 @@ public:
     // The control of this number, or nothing.
     std::string_view Name(int number) const;
 
+    // Puts the controls where the drill's rule says for their texts, where
+    // the page has the window's layout; the reflowed layout is the
+    // stylesheet's alone. The first difference of the bit strings is marked
+    // in either.
+    void LayOut();
+
 private:
     enum class Kind { Label, Button, Box, Memo };
     // The element of each kind, in the order of Kind.
@@ -48,8 +55,13 @@ private:
     };
 
     Control *Find(std::string_view control);
+    const Control &At(std::string_view control) const;
+    void MarkFirstDifference();
 
     std::map<std::string_view, Control, std::less<>> controls;
+    // The layout's own places, which the page carries on its controls.
+    std::map<std::string_view, drill::Place, std::less<>> design;
+    bool placed = false;
     int announcement = 0;
     bool alternate = false;
 };

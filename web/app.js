@@ -96,6 +96,7 @@
             wire(page, drill);
             keepTheBoard(page, drill);
             page.board.hidden = false;
+            layOut(page, drill);
             performance.mark('dealt');
         });
     }
@@ -104,7 +105,8 @@
     // a loader without one of them does not load. The controls are there
     // once it has dealt, in the order it numbers them (PageBoard.h).
     function entries(module) {
-        const drill = {deal: module._FormCreate, click: module._Click, keep: module._Keep, reshow: module._Reshow};
+        const drill = {deal: module._FormCreate, click: module._Click, keep: module._Keep, reshow: module._Reshow,
+            layOut: module._LayOut};
         for (const [what, entry] of Object.entries(drill)) {
             if (typeof entry !== 'function')
                 throw new Error('the loader has nothing to ' + what);
@@ -194,6 +196,24 @@
                 }
             });
         }
+    }
+
+    // The drill places the controls for their texts once the board is
+    // shown, as it measures them, and again whenever the room changes: a
+    // resized or zoomed window, or one that turns to the reflowed layout.
+    function layOut(page, drill) {
+        drill.layOut();
+        let asked = false;
+        addEventListener('resize', () => {
+            if (asked)
+                return;
+            asked = true;
+            requestAnimationFrame(() => {
+                asked = false;
+                if (!page.stopped)
+                    drill.layOut();
+            });
+        });
     }
 
     // Keeping the board.

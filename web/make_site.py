@@ -131,7 +131,9 @@ def element(control, row_of, label_classes):
     """The page element of one control."""
     name, cls = control["name"], control["cls"]
     escape = lambda text: html.escape(text, quote=True)
-    common = 'id="%s" data-control' % name
+    place = control["geometry"]
+    common = 'id="%s" data-control data-place="%d %d %d %d"' % (name, place["x"], place["y"], place["width"],
+                                                                 place["height"])
     if cls == "QLabel":
         attributes = common + ' class="label %s"' % label_classes[name]
         # A label with a name of its own is a note; the level's name follows its text.
@@ -163,9 +165,11 @@ def element(control, row_of, label_classes):
 
 # The page's colours: the window's own, and a dark scheme.
 LIGHT = {"page": "#f0f0f0", "text": "#000", "box": "#fff", "button": "#e1e1e1", "border": "#7a7a7a",
-         "focus": "#0063b1", "quiet": "#555", "link": "#0645ad"}
+         "focus": "#0063b1", "quiet": "#555", "link": "#0645ad", "mark": "#ffd43b", "marked": "#000"}
 DARK = {"page": "#1e1e1e", "text": "#e8e8e8", "box": "#2b2b2b", "button": "#3a3a3a", "border": "#8f8f8f",
-        "focus": "#5cb3ff", "quiet": "#b4b4b4", "link": "#8ab4f8"}
+        "focus": "#5cb3ff", "quiet": "#b4b4b4", "link": "#8ab4f8", "mark": "#ffd43b", "marked": "#000"}
+# Where the two bit strings first differ (the drill's own name for the mark).
+MARK = "first-difference"
 
 
 def palette(colours):
@@ -184,7 +188,8 @@ def stylesheet(size, controls, order, facts, board_id):
     """The page's style: its colours and fonts, the window's layout where
     it fits, and the reflowed one everywhere else. In the rules, "&" stands
     for the board, as in CSS nesting, which Firefox ESR 115 does not have."""
-    rules = common_rules(facts) + desktop_rules(size, controls, order) + narrow_rules(facts) + wide_touch_rules(facts)
+    rules = (common_rules(facts) + desktop_rules(size, controls, order) + narrow_rules(facts) + wide_touch_rules(facts)
+             + print_rules(facts))
     return "\n".join(rule.replace("&", "#" + board_id) for rule in rules) + "\n"
 
 
@@ -221,6 +226,12 @@ def common_rules(facts):
         "  & button:focus-visible, & input:focus-visible, & textarea:focus-visible "
         "{ outline-color: Highlight; }",
         "}",
+        # The first difference of the bit strings, in a pair that keeps
+        # 4.5 : 1 in either scheme; in a contrast theme, the system's own
+        # pair for selected text.
+        "::highlight(%s) { background-color: var(--mark); color: var(--marked); text-decoration: underline; }" % MARK,
+        "@media (forced-colors: active) { ::highlight(%s) { background-color: Highlight; color: HighlightText; } }"
+        % MARK,
         ".level { font-size: %dpx; }" % facts["levelPixelSize"],
         ".bits-caption { display: none; }",
         ".licenses { margin: 8px; font-size: 12px; color: var(--quiet); }",
@@ -229,18 +240,26 @@ def common_rules(facts):
     ]
 
 
-def desktop_rules(size, controls, order):
+def desktop_query():
+    """Where the page has the window's layout: where a mouse or a touchpad
+    points and it fits; a browser with no pointer at all counts as one."""
     desktop = " and ".join(["(min-width: %dpx)" % DESKTOP_SIZE[0], "(min-height: %dpx)" % DESKTOP_SIZE[1]])
+    return "%s and (pointer: fine), %s and (pointer: none)" % (desktop, desktop)
+
+
+def desktop_rules(size, controls, order):
     lines = [
-        # The window itself, where a mouse or a touchpad points and it fits;
-        # a browser with no pointer at all counts as one.
-        "@media %s and (pointer: fine), %s and (pointer: none) {" % (desktop, desktop),
-        # Labels take the width of their text and, as on the window, are
-        # cut off at its edge.
-        "  & { position: relative; width: %dpx; height: %dpx; overflow: hidden; }"
-        % (size["width"], size["height"]),
+        "@media %s {" % desktop_query(),
+        # The window's places, which the drill moves where a text outgrows
+        # its own (the board's script sets them); labels take the width of
+        # their text, or where the drill says, wrap at any digit. The board
+        # takes the window's width and more, and its height from the drill:
+        # a scroll bar coming or going leaves the room it has as it was.
+        "  html { scrollbar-gutter: stable; }",
+        "  & { position: relative; min-width: %dpx; height: %dpx; }" % (size["width"], size["height"]),
         "  & > * { position: absolute; }",
         "  .label { white-space: pre; }",
+        "  .label.wrapped { white-space: pre-wrap; word-break: break-all; overflow-wrap: anywhere; }",
     ]
     for name in order:
         geometry = controls[name]["geometry"]
@@ -298,6 +317,30 @@ def wide_touch_rules(facts):
     return lines + ["}"]
 
 
+def print_rules(facts):
+    return [
+        # On paper, a worksheet: the level, then each row's caption and its
+        # exercise in full, with room to write the answer under it.
+        "@media print {",
+        "  :root { %s }" % palette(LIGHT),
+        "  html { scrollbar-gutter: auto; }",
+        "  body { font-size: 12pt; }",
+        "  .licenses, .message { display: none; }",
+        "  & { display: flex !important; flex-direction: column; position: static !important; width: auto !important; "
+        "height: auto !important; min-width: 0 !important; padding: 0 !important; font-size: 12pt !important; }",
+        "  & > * { display: none !important; }",
+        "  & > .caption, & > .exercise, & > .level { display: block !important; position: static !important; "
+        "width: auto !important; height: auto !important; line-height: 1.4 !important; white-space: pre-wrap !important; "
+        "word-break: break-all; overflow-wrap: anywhere; margin: 0; }",
+        "  & > .level { order: -1; font-size: 16pt !important; font-weight: bold; }",
+        '  & > .level::before { content: "%s "; }' % facts["levelCaption"].replace('"', '\\"'),
+        "  & > .caption { font-weight: bold; margin-top: 14pt; break-after: avoid; }",
+        "  & > .exercise::after { content: \"\"; display: block; height: 3em; border-bottom: 1px solid; "
+        "break-before: avoid; }",
+        "}",
+    ]
+
+
 def policy(scripts=None, styles=None):
     """The page's Content-Security-Policy: its own files, or, for the single
     file, its inline script and style by their hashes; WebAssembly, and
@@ -333,8 +376,10 @@ def page(title, body, head_extra, csp, lang="ru"):
     ])
 
 
-def board(title, controls, order, row_of, label_classes, facts, ids):
-    lines = ['<main id="%s" translate="no" aria-label="%s" hidden>' % (ids["board"], html.escape(title, quote=True))]
+def board(title, size, controls, order, row_of, label_classes, facts, ids):
+    lines = ['<main id="%s" translate="no" aria-label="%s" data-desktop="%s" data-height="%d" hidden>'
+             % (ids["board"], html.escape(title, quote=True), html.escape(desktop_query(), quote=True),
+                size["height"])]
     for name in order:
         # Where the page reflows, the bit strings stand under captions that
         # say what screen readers hear of them already.
@@ -427,7 +472,7 @@ def label_classes_of(facts):
     classes[facts["levelLabel"]] = "level"
     for row in facts["rows"]:
         classes[row["captionLabel"]] = "caption"
-        classes[row["exercise"]] = "digits"
+        classes[row["exercise"]] = "digits exercise"
     return classes
 
 
@@ -546,7 +591,7 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     order = page_order(facts, controls)
     row_of = {row["answer"]: row for row in facts["rows"] if row["answer"]}
     css = stylesheet(size, controls, order, facts, ids["board"])
-    body = board(title, controls, order, row_of, label_classes_of(facts), facts, ids)
+    body = board(title, size, controls, order, row_of, label_classes_of(facts), facts, ids)
     app = open(os.path.join(source_dir, "web", "app.js"), encoding="utf-8").read()
     glue = open(glue_file, encoding="utf-8").read()
     wasm = open(wasm_file, "rb").read()

@@ -856,13 +856,15 @@ void WindowTest::everyTextReadableAtEveryLevel()
 
     const QRect shown = viewport();
     const QString where = QStringLiteral("in a window %1 × %2").arg(shown.width()).arg(shown.height());
-    const QPoint scrolled = form->BoardPlaces().controls.at("Label1").place.x == control("Label1")->x()
-        ? QPoint(0, control("Label1")->y() - form->BoardPlaces().controls.at("Label1").place.y)
-        : QPoint();
+    QPoint scrolled;
+    for (QScrollBar *bar : form->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible())
+            (bar->orientation() == Qt::Vertical ? scrolled.ry() : scrolled.rx()) = bar->value();
+    }
     for (const QString &name : GrowingLabels()) {
         auto *label = control<QLabel>(name.toStdString());
         // On the board as laid out, whatever part of it is scrolled into view.
-        const QRect place = label->geometry().translated(-scrolled);
+        const QRect place = label->geometry().translated(scrolled);
         QVERIFY2(place.left() >= 0 && place.right() <= shown.right(),
                  qPrintable(QStringLiteral("%1 spans x %2 to %3 %4").arg(name).arg(place.left()).arg(place.right()).arg(where)));
         QVERIFY2(label->sizeHint().width() <= label->width() || (qobject_cast<DigitsLabel *>(label)
@@ -914,7 +916,9 @@ void WindowTest::focusedControlIsScrolledIntoView()
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const QRect shown = viewport();
-    QVERIFY2(form->BoardPlaces().height > shown.height(), "the board at level 20 fits the window");
+    const auto bars = form->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly);
+    QVERIFY2(std::any_of(bars.begin(), bars.end(), [](QScrollBar *bar) { return bar->isVisible(); }),
+             "the board at level 20 scrolls");
     for (const QString &name : ReadTabOrder()) {
         QWidget *focused = control(name.toStdString());
         focused->setFocus(Qt::TabFocusReason);

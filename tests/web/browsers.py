@@ -527,7 +527,9 @@ def test_main(engine):
     their own where the engine needs one."""
     display = Display() if engine == "webkit" else None
     try:
-        unittest.main(module="__main__", argv=sys.argv[:1], verbosity=2)
+        # Test names after "--" choose among the tests, as for unittest itself.
+        chosen = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+        unittest.main(module="__main__", argv=sys.argv[:1] + chosen, verbosity=2)
     finally:
         if display:
             display.close()

@@ -305,7 +305,8 @@ class LayoutTest(BrowserTest):
         size, controls = layout()
         self.assertEqual(len(controls), 42)
         board = self.browser.rect(IDS["board"])
-        self.assertEqual((board["width"], board["height"]), (size["width"], size["height"]))
+        self.assertGreaterEqual(board["width"], size["width"])
+        self.assertEqual(board["height"], size["height"])
         for name, (cls, place) in controls.items():
             with self.subTest(control=name):
                 rect = self.browser.rect(name)
@@ -481,6 +482,126 @@ class ScreensTest(BrowserTest):
                         self.answer_every_row()
                         self.check_screen(width, height, "%s-level%d" % (shot, level), expected)
                 del self.browser
+
+
+# Plays the page up to a level in the page itself, as fast as it takes the
+# answers: each exercise read, converted with JavaScript's own BigInt, typed
+# and checked, then "Далее".
+PLAY_TO = """
+const [level, rows, next, levelLabel] = arguments;
+const prefix = {2: '0b', 8: '0o', 10: '', 16: '0x'};
+while (Number(document.getElementById(levelLabel).textContent) < level) {
+    for (const [exercise, base, box, answerBase, button] of rows) {
+        const value = BigInt(prefix[base] + document.getElementById(exercise).textContent);
+        document.getElementById(box).value = value.toString(answerBase);
+        document.getElementById(button).click();
+    }
+    document.getElementById(next).click();
+}
+"""
+# Where each character of a label is drawn: the index at which each of its
+# lines starts, and the marked character's left edge, if any.
+LINES_AND_MARK = """
+const [name, mark] = arguments;
+const element = document.getElementById(name);
+const text = element.firstChild;
+const starts = [];
+let top = null;
+for (let i = 0; text && i < text.length; ++i) {
+    const range = new Range();
+    range.setStart(text, i);
+    range.setEnd(text, i + 1);
+    const rect = range.getClientRects()[0];
+    if (rect && (top === null || rect.top > top + 1)) {
+        starts.push(i);
+        top = rect.top;
+    }
+}
+const highlight = typeof CSS !== 'undefined' && CSS.highlights ? CSS.highlights.get(mark) : undefined;
+const marked = highlight ? [...highlight].filter(range => range.startContainer === text) : [];
+return {starts, marked: marked.map(range => [range.startOffset, range.getBoundingClientRect().left])};
+"""
+
+
+def covers(a, b):
+    """Whether one box lies over another. The layout's last scratch box takes
+    the bit strings' first column of pixels, which no letter inks."""
+    return (min(a["x"] + a["width"], b["x"] + b["width"]) - max(a["x"], b["x"]) > 1 and
+            min(a["y"] + a["height"], b["y"] + b["height"]) - max(a["y"], b["y"]) > 1)
+
+
+def first_difference(a, b):
+    return next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), None if len(a) == len(b) else min(len(a), len(b)))
+
+
+class ReadableTest(BrowserTest):
+    """Every exercise, both bit strings and the level in full, at every level,
+    in the window's layout: inside the page's width, under no other control;
+    the bit strings break alike and are marked where they first differ."""
+    LEVELS = (1, 2, 5, 6, 8, 20, 200)
+    CHECKS = ("as dealt", "Edit1 one too many", "Edit6 right", "Edit7 with a Cyrillic c")
+
+    def check(self, what):
+        if what == "as dealt":
+            return
+        row = row_of(what.split()[0])
+        value = int(self.text(row.exercise), row.base)
+        typed = written(value + (1 if what.endswith("too many") else 0), row.answer_base)
+        if what.endswith("Cyrillic c"):
+            # The key of a Latin "c" under the Russian layout.
+            typed = typed[:len(typed) // 2] + "\u0441" + typed[len(typed) // 2 + 1:]
+        self.browser.answer(row.answer, typed, row.button)
+
+    def test_every_text_is_shown_whole_at_every_level(self):
+        for width, height in ((1280, 800), make_site.DESKTOP_SIZE):
+            self.browser.viewport(width, height)
+            self.addCleanup(self.browser.viewport, 1024, 768)
+            for level in self.LEVELS:
+                for what in self.CHECKS:
+                    with self.subTest(screen="%dx%d" % (width, height), level=level, checked=what):
+                        self.open()
+                        self.browser.script(PLAY_TO, level, [[r.exercise, r.base, r.answer, r.answer_base, r.button]
+                                                             for r in CHECKED_ROWS], "Button9", "Label21")
+                        self.assertEqual(self.text("Label21"), str(level))
+                        self.check(what)
+                        try:
+                            self.check_readable(what)
+                        except AssertionError:
+                            self.browser.screenshot(os.path.join(
+                                SCREENSHOTS, "web-%s-readable-%dx%d-level%d-%s.png"
+                                % (ENGINE, width, height, level, what.replace(" ", "-"))))
+                            raise
+
+    def check_readable(self, what):
+        _, controls = layout()
+        rects = self.browser.rects(list(controls))
+        shown = self.browser.script("return document.documentElement.clientWidth")
+        growing = [row.exercise for row in ROWS] + ["Label19", "Label20", "Label21"]
+        whole = self.browser.script(
+            "return arguments[0].map(name => { const e = document.getElementById(name);"
+            " return [e.scrollWidth, e.clientWidth, e.scrollHeight, e.clientHeight]; });", growing)
+        for name, (scroll_width, client_width, scroll_height, client_height) in zip(growing, whole):
+            rect = rects[name]
+            self.assertGreaterEqual(rect["x"], 0, name)
+            self.assertLessEqual(rect["x"] + rect["width"], shown + 0.5,
+                                 "%s ends at x %.1f in a page %d wide" % (name, rect["x"] + rect["width"], shown))
+            self.assertLessEqual(scroll_width, client_width + 1, name + " is cut at its right")
+            self.assertLessEqual(scroll_height, client_height + 1, name + " is cut below")
+            for other in controls:
+                if other != name:
+                    self.assertFalse(covers(rects[name], rects[other]), "%s lies over %s" % (other, name))
+        exercise, answer = (self.browser.script(LINES_AND_MARK, name, make_site.MARK) for name in ("Label19", "Label20"))
+        self.assertAlmostEqual(rects["Label19"]["x"], rects["Label20"]["x"], delta=0.5)
+        common = min(len(exercise["starts"]), len(answer["starts"]))
+        self.assertEqual(exercise["starts"][:common], answer["starts"][:common], "the bit strings break alike")
+        bits = self.texts("Label19", "Label20")
+        differ = None if what == "as dealt" else first_difference(*bits)
+        marked = [[at for at, _ in found["marked"]] for found in (exercise, answer)]
+        self.assertEqual(marked, [[differ] if differ is not None and differ < len(text) else []
+                                  for text in bits], "the first difference is marked")
+        if all(found["marked"] for found in (exercise, answer)):
+            self.assertAlmostEqual(exercise["marked"][0][1], answer["marked"][0][1], delta=0.5,
+                                   msg="the marked bit of one stands above that of the other")
 
 
 class OfflineTest(BrowserTest):
