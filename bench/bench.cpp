@@ -9,11 +9,13 @@
 #include "Drill.h"
 #include "MemoryBoard.h"
 #include "Random.h"
+#include "Room.h"
 #include "Spoken.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -173,10 +176,22 @@ QWidget *BareNotification()
     return found == controlDescriptions.end() ? nullptr : bare->findChild<QWidget *>(found->name);
 }
 
+// What any window that keeps a long text readable must do besides sizing
+// its label: where the text is wider than the room the board has, lay it
+// out wrapped to that room to know how high it is.
+void WrapWhereWide(QLabel *label, const QString &text)
+{
+    const int room = windowSize.width() - 2 * drill::BoardMargin - label->x();
+    if (label->width() > room)
+        benchmark::DoNotOptimize(
+            label->fontMetrics().boundingRect(QRect(0, 0, room, INT_MAX), Qt::TextWrapAnywhere, text).height());
+}
+
 // A deal on the window, beside its floor: the same deal on a board in memory
 // plus what any window must do for it, give nine labels their new texts and
-// sizes. The labels take two deals in turn, as a label given the text it
-// already holds does nothing.
+// sizes, wrapped where they are long. The labels take two deals in turn, as
+// a label given the text it already holds does nothing. The window's deal
+// is its drill's and its layout's.
 void BM_DealBesideFloor(benchmark::State &state)
 {
     const int level = static_cast<int>(state.range(0));
@@ -216,6 +231,7 @@ void BM_DealBesideFloor(benchmark::State &state)
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 labels[i]->setText(deal[i]);
                 labels[i]->adjustSize();
+                WrapWhereWide(labels[i], deal[i]);
             }
         });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -254,7 +270,8 @@ std::array<CheckTexts, 2> CheckAlternatives(int level, std::size_t row)
 
 // A check of a row on the window, beside its floor: the same check on a
 // board in memory plus what any window must do for it: read the answer box,
-// replace the two result labels and the mark, and tell its screen readers,
+// replace the two result labels (wrapped where they are long) and the mark,
+// and tell its screen readers,
 // with the bare widgets' own calls: each label's bit string as its tooltip,
 // the mark in the button's and the box's names, and the result as a
 // notification shown anew, which alone takes a fifth of a check at level 1.
@@ -294,6 +311,10 @@ void BM_CheckBesideFloor(benchmark::State &state)
             target.ReplaceText(checked.exercise, texts.exercise);
             target.ReplaceText(checked.answer, texts.answer);
             target.ReplaceText(checked.button, std::string(drill::MarkNone));
+            // A learner's check leaves the exercise as it was: its new
+            // place is the bench's own change, not the check's.
+            if (&target == window)
+                window->Relayout();
             stopwatch.Time([&] {
                 drill.Click(checked.button);
                 if (&target == window)
@@ -308,8 +329,10 @@ void BM_CheckBesideFloor(benchmark::State &state)
             benchmark::DoNotOptimize(box->text());
             exerciseBits->setText(texts.bits);
             exerciseBits->adjustSize();
+            WrapWhereWide(exerciseBits, texts.bits);
             answerBits->setText(texts.bits);
             answerBits->adjustSize();
+            WrapWhereWide(answerBits, texts.bits);
             exerciseBits->setToolTip(texts.bits);
             answerBits->setToolTip(texts.bits);
             button->setText(ok);

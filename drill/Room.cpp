@@ -3,8 +3,6 @@
 
 #include "Room.h"
 
-#include "Drill.h"
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -12,14 +10,36 @@
 namespace drill {
 namespace {
 
-using Places = std::map<std::string_view, Place, std::less<>>;
+constexpr std::size_t None = Controls.size();
 
-bool SameLine(const Place &a, const Place &b)
+constexpr std::size_t IndexOf(std::string_view name)
 {
-    return a.y < b.Bottom() && b.y < a.Bottom();
+    for (std::size_t i = 0; i < Controls.size(); ++i) {
+        if (Controls[i] == name)
+            return i;
+    }
+    return None;
 }
 
-// The texts that grow with the level, and the one line each has in the layout.
+// Each row's caption, exercise, box and button, by their places in Controls.
+struct RowIndices
+{
+    std::size_t caption, exercise, answer, button;
+};
+
+constexpr std::array<RowIndices, Rows.size()> RowControls = [] {
+    std::array<RowIndices, Rows.size()> rows{};
+    for (std::size_t i = 0; i < Rows.size(); ++i)
+        rows[i] = {IndexOf(Rows[i].captionLabel), IndexOf(Rows[i].exercise), IndexOf(Rows[i].answer),
+                   IndexOf(Rows[i].button)};
+    return rows;
+}();
+
+constexpr std::size_t ExerciseBits = IndexOf(ExerciseBitsLabel);
+constexpr std::size_t AnswerBits = IndexOf(AnswerBitsLabel);
+constexpr std::size_t Level = IndexOf(LevelLabel);
+
+// The texts that grow with the level.
 constexpr std::array<std::string_view, Rows.size() + 3> GrowingLabels = [] {
     std::array<std::string_view, Rows.size() + 3> labels{};
     std::size_t next = 0;
@@ -31,22 +51,43 @@ constexpr std::array<std::string_view, Rows.size() + 3> GrowingLabels = [] {
     return labels;
 }();
 
-bool IsLabel(std::string_view name)
+constexpr std::array<bool, Controls.size()> IsLabel = [] {
+    std::array<bool, Controls.size()> labels{};
+    for (const std::string_view label : GrowingLabels)
+        labels[IndexOf(label)] = true;
+    for (const RowIndices &row : RowControls)
+        labels[row.caption] = true;
+    return labels;
+}();
+
+constexpr std::array<bool, Controls.size()> InRow = [] {
+    std::array<bool, Controls.size()> inRow{};
+    for (const RowIndices &row : RowControls) {
+        for (const std::size_t control : {row.caption, row.exercise, row.answer, row.button}) {
+            if (control != None)
+                inRow[control] = true;
+        }
+    }
+    return inRow;
+}();
+
+static_assert(ExerciseBits != None && AnswerBits != None && Level != None);
+
+bool SameLine(const Place &a, const Place &b)
 {
-    return std::find(GrowingLabels.begin(), GrowingLabels.end(), name) != GrowingLabels.end()
-        || std::any_of(Rows.begin(), Rows.end(), [name](const Row &row) { return row.captionLabel == name; });
+    return a.y < b.Bottom() && b.y < a.Bottom();
 }
 
-// Where a text that starts at `label` must end: at the nearest control to
-// its right on its line, or else at the board's margin.
-int RoomEnd(std::string_view label, const std::map<std::string_view, Laid, std::less<>> &controls, int right)
+// Where a text at `label` must end: at the nearest control to its right on
+// its line, or else at the board's margin.
+int RoomEnd(std::size_t label, const std::array<Laid, Controls.size()> &controls, int right)
 {
-    const Place &text = controls.find(label)->second.place;
+    const Place &text = controls[label].place;
     int end = right;
-    for (const auto &[name, control] : controls) {
-        const Place &place = control.place;
-        if (place.x > text.x && name != label && SameLine(text, place))
-            end = std::min(end, place.x - (IsLabel(name) ? 0 : TextGap));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Place &place = controls[i].place;
+        if (place.x > text.x && i != label && SameLine(text, place))
+            end = std::min(end, place.x - (IsLabel[i] ? 0 : TextGap));
     }
     return end;
 }
@@ -54,11 +95,11 @@ int RoomEnd(std::string_view label, const std::map<std::string_view, Laid, std::
 // The binary rows' box stands this far under their exercise.
 int UnderGap(const Places &design)
 {
-    for (const Row &row : Rows) {
-        if (row.button.empty())
+    for (const RowIndices &row : RowControls) {
+        if (row.button == None)
             continue;
-        const Place &exercise = design.at(row.exercise);
-        const Place &button = design.at(row.button);
+        const Place &exercise = design[row.exercise];
+        const Place &button = design[row.button];
         if (button.y >= exercise.Bottom())
             return button.y - exercise.Bottom();
     }
@@ -67,90 +108,91 @@ int UnderGap(const Places &design)
 
 } // namespace
 
+const Laid &BoardLayout::Of(std::string_view control) const
+{
+    return controls[IndexOf(control)];
+}
+
 BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
 {
     BoardLayout laid;
     int contentRight = 0;
-    for (const auto &[name, place] : design) {
-        contentRight = std::max(contentRight, place.Right());
-        laid.controls.emplace_hint(laid.controls.end(), name, Laid{place, false});
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        contentRight = std::max(contentRight, design[i].Right());
+        laid.controls[i] = Laid{design[i], false};
     }
     laid.leastWidth = contentRight + BoardMargin;
     laid.width = std::max(width, laid.leastWidth);
     const int right = laid.width - BoardMargin;
     const int underGap = UnderGap(design);
     auto &at = laid.controls;
-    const auto placeOf = [&](std::string_view name) -> Place & { return at.find(name)->second.place; };
 
     const std::vector<int> natural = measure.OneLineWidths(GrowingLabels);
     for (std::size_t i = 0; i < GrowingLabels.size(); ++i)
-        placeOf(GrowingLabels[i]).width = natural[i];
-    Place &level = placeOf(LevelLabel);
+        at[IndexOf(GrowingLabels[i])].place.width = natural[i];
+    Place &level = at[Level].place;
     level.x = std::min(level.x, right - level.width);
 
     // Which texts wrap, and to what width, is known before any height is.
     std::vector<Wrap> wraps;
-    for (const Row &row : Rows) {
-        const Place &exercise = placeOf(row.exercise);
-        if (exercise.Right() > RoomEnd(row.exercise, at, right))
-            wraps.push_back({row.exercise, right - exercise.x});
+    std::array<std::size_t, Controls.size()> wrapOf;
+    wrapOf.fill(None);
+    for (const RowIndices &row : RowControls) {
+        const Place &exercise = at[row.exercise].place;
+        if (exercise.Right() > RoomEnd(row.exercise, at, right)) {
+            wrapOf[row.exercise] = wraps.size();
+            wraps.push_back({Controls[row.exercise], right - exercise.x});
+        }
     }
-    bool bitsMove = false;
-    for (const std::string_view bits : {ExerciseBitsLabel, AnswerBitsLabel})
-        bitsMove = bitsMove || placeOf(bits).Right() > RoomEnd(bits, at, right);
+    const bool bitsMove = at[ExerciseBits].place.Right() > RoomEnd(ExerciseBits, at, right)
+        || at[AnswerBits].place.Right() > RoomEnd(AnswerBits, at, right);
     if (bitsMove) {
-        for (const std::string_view bits : {ExerciseBitsLabel, AnswerBitsLabel})
-            wraps.push_back({bits, right - BoardMargin});
+        for (const std::size_t bits : {ExerciseBits, AnswerBits}) {
+            wrapOf[bits] = wraps.size();
+            wraps.push_back({Controls[bits], right - BoardMargin});
+        }
     }
     const std::vector<int> heights = measure.WrappedHeights(wraps);
-    const auto wrapOf = [&](std::string_view label) -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < wraps.size(); ++i) {
-            if (wraps[i].label == label)
-                return i;
-        }
-        return std::nullopt;
-    };
 
     // Row by row, top to bottom: what a row needs more than the layout gave
     // it moves everything under it down.
     int shift = 0;
-    std::vector<std::string_view> inRows;
-    for (const Row &row : Rows) {
-        const Place designed = design.at(row.exercise);
-        std::vector<std::string_view> beside, under;
+    for (const RowIndices &row : RowControls) {
+        const Place &designed = design[row.exercise];
+        std::array<std::size_t, 3> beside{None, None, None}, under{None, None, None};
+        std::size_t besides = 0, unders = 0;
         int rowBottom = designed.Bottom();
-        for (const std::string_view name : {row.captionLabel, row.exercise, row.answer, row.button}) {
-            if (name.empty())
+        for (const std::size_t control : {row.caption, row.exercise, row.answer, row.button}) {
+            if (control == None)
                 continue;
-            inRows.push_back(name);
-            placeOf(name).y += shift;
-            if (name == row.exercise)
+            at[control].place.y += shift;
+            if (control == row.exercise)
                 continue;
-            rowBottom = std::max(rowBottom, design.at(name).Bottom());
-            if (design.at(name).y >= designed.Bottom())
-                under.push_back(name);
-            else if (name != row.captionLabel)
-                beside.push_back(name);
+            rowBottom = std::max(rowBottom, design[control].Bottom());
+            if (design[control].y >= designed.Bottom())
+                under[unders++] = control;
+            else if (control != row.caption)
+                beside[besides++] = control;
         }
-        const std::optional<std::size_t> wrap = wrapOf(row.exercise);
-        if (!wrap)
+        const std::size_t wrap = wrapOf[row.exercise];
+        if (wrap == None)
             continue;
-        Laid &exercise = at.find(row.exercise)->second;
-        exercise.place.width = wraps[*wrap].width;
-        exercise.place.height = heights[*wrap];
+        Laid &exercise = at[row.exercise];
+        exercise.place.width = wraps[wrap].width;
+        exercise.place.height = heights[wrap];
         exercise.wrapped = true;
         const int grown = exercise.place.height - designed.height;
         int newBottom = rowBottom + shift + grown;
-        for (const std::string_view name : under)
-            placeOf(name).y += grown;
+        for (std::size_t i = 0; i < unders; ++i)
+            at[under[i]].place.y += grown;
         // The box and the button, where they stood on the exercise's line,
         // go under it, keeping their places to each other.
         int top = INT_MAX;
-        for (const std::string_view name : beside)
-            top = std::min(top, design.at(name).y);
-        for (const std::string_view name : beside) {
-            Place &place = placeOf(name);
-            place.y = exercise.place.Bottom() + underGap + design.at(name).y - top;
+        for (std::size_t i = 0; i < besides; ++i)
+            top = std::min(top, design[beside[i]].y);
+        for (std::size_t i = 0; i < besides; ++i) {
+            Place &place = at[beside[i]].place;
+            place.y = exercise.place.Bottom() + underGap + design[beside[i]].y - top;
             newBottom = std::max(newBottom, place.Bottom());
         }
         shift = std::max(shift, newBottom - rowBottom);
@@ -158,23 +200,22 @@ BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
 
     // The rest of the board stands under the rows as it did.
     int bottom = 0;
-    for (auto &[name, control] : at) {
-        if (std::find(inRows.begin(), inRows.end(), name) == inRows.end())
-            control.place.y += shift;
-        if (name != ExerciseBitsLabel && name != AnswerBitsLabel)
-            bottom = std::max(bottom, control.place.Bottom());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (!InRow[i])
+            at[i].place.y += shift;
+        if (i != ExerciseBits && i != AnswerBits)
+            bottom = std::max(bottom, at[i].place.Bottom());
     }
     if (bitsMove) {
-        const int spacing = design.at(AnswerBitsLabel).y - design.at(ExerciseBitsLabel).Bottom();
+        const int spacing = design[AnswerBits].y - design[ExerciseBits].Bottom();
         int top = bottom + underGap;
-        for (const std::string_view bits : {ExerciseBitsLabel, AnswerBitsLabel}) {
-            const std::size_t wrap = *wrapOf(bits);
-            Laid &label = at.find(bits)->second;
-            label = Laid{Place{BoardMargin, top, wraps[wrap].width, heights[wrap]}, true};
-            top = label.place.Bottom() + spacing;
+        for (const std::size_t bits : {ExerciseBits, AnswerBits}) {
+            const std::size_t wrap = wrapOf[bits];
+            at[bits] = Laid{Place{BoardMargin, top, wraps[wrap].width, heights[wrap]}, true};
+            top = at[bits].place.Bottom() + spacing;
         }
     }
-    for (const auto &[name, control] : at)
+    for (const Laid &control : at)
         laid.height = std::max(laid.height, control.place.Bottom() + BoardMargin);
     return laid;
 }

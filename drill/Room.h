@@ -3,8 +3,10 @@
 
 #pragma once
 
+#include "Drill.h"
+
+#include <array>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -55,15 +57,22 @@ struct Laid
     bool wrapped = false;
 };
 
+// Every control's place, in the order of Controls.
+using Places = std::array<Place, Controls.size()>;
+
 struct BoardLayout
 {
-    std::map<std::string_view, Laid, std::less<>> controls;
+    // In the order of Controls.
+    std::array<Laid, Controls.size()> controls;
     // The room the board needs: never less than the layout's own, nor than
     // the width it was given.
     int width = 0;
     int height = 0;
     // The width below which the board's layout would not fit.
     int leastWidth = 0;
+
+    // The control of this name, which must be one of Controls.
+    const Laid &Of(std::string_view control) const;
 };
 
 // The board's margin, left and right of the longest line and below the
@@ -75,7 +84,7 @@ inline constexpr int BoardMargin = 8;
 inline constexpr int TextGap = 4;
 
 // The places of the board's controls on a board `width` wide, given their
-// places in the layout, which must hold every one of Controls. What moves:
+// places in the layout. What moves:
 // - an exercise that outgrows its line wraps to the board's margin, and its
 //   row's box and button, where they stood beside it, go under its last
 //   line as the binary rows' stand under theirs; what is below moves down;
@@ -83,7 +92,7 @@ inline constexpr int TextGap = 4;
 // - the two bit strings, where either outgrows its place, stand under all
 //   else, one above the other, wrapped to one width, so that they break
 //   at the same places.
-BoardLayout LayOut(const std::map<std::string_view, Place, std::less<>> &design, int width, TextMeasure &measure);
+BoardLayout LayOut(const Places &design, int width, TextMeasure &measure);
 
 // Where two bit strings shown one above the other first differ, in bytes
 // from their start: at a whole character of either. None while the

@@ -85,8 +85,12 @@ public:
     {
         std::vector<int> heights;
         for (const drill::Wrap &wrap : labels) {
-            auto *digits = qobject_cast<DigitsLabel *>(widget(wrap.label));
-            heights.push_back(digits ? digits->wrappedHeight(wrap.width) : widget(wrap.label)->height());
+            QWidget *label = widget(wrap.label);
+            auto *digits = qobject_cast<DigitsLabel *>(label);
+            // A text the width holds on one line is as high as any line.
+            const QSize oneLine = label->sizeHint();
+            heights.push_back(digits && oneLine.width() > wrap.width ? digits->wrappedHeight(wrap.width)
+                                                                      : oneLine.height());
         }
         return heights;
     }
@@ -122,9 +126,13 @@ TForm1::TForm1(QWidget *parent)
     QWidget *level = Widget(drill::LevelLabel);
     level->setFont(PixelFont(drill::LevelPixelSize));
     level->adjustSize();
-    for (const std::string_view name : drill::Controls) {
-        const QRect place = Widget(name)->geometry();
-        design[name] = drill::Place{place.x(), place.y(), place.width(), place.height()};
+    for (std::size_t i = 0; i < drill::Controls.size(); ++i) {
+        QWidget *widget = Widget(drill::Controls[i]);
+        const QRect place = widget->geometry();
+        design[i] = drill::Place{place.x(), place.y(), place.width(), place.height()};
+        boardWidgets.push_back(widget);
+        if (auto *digits = qobject_cast<DigitsLabel *>(widget))
+            digitLabels.emplace_back(i, digits);
     }
     CreateAnnouncement();
     CreateScrollBars();
@@ -329,7 +337,7 @@ void TForm1::CreateScrollBars()
 // the room this window has.
 void TForm1::Relayout()
 {
-    if (placing || design.empty())
+    if (placing || boardWidgets.empty())
         return;
     placing = true;
     LabelMeasure measure([this](std::string_view name) { return Widget(name); });
@@ -358,10 +366,8 @@ void TForm1::Relayout()
         viewport.height());
     fit(horizontalScroll, horizontal, QRect(0, viewport.height(), viewport.width(), barHeight), laid.width,
         viewport.width());
-    for (const auto &[name, control] : laid.controls) {
-        if (auto *digits = qobject_cast<DigitsLabel *>(Widget(name)))
-            digits->setWrapped(control.wrapped);
-    }
+    for (const auto &[index, digits] : digitLabels)
+        digits->setWrapped(laid.controls[index].wrapped);
     MarkFirstDifference();
     placing = false;
     PlaceControls();
@@ -401,11 +407,10 @@ void TForm1::PlaceControls()
         return;
     const QPoint scrolled(horizontalScroll->isVisible() ? horizontalScroll->value() : 0,
                           verticalScroll->isVisible() ? verticalScroll->value() : 0);
-    for (const auto &[name, control] : laid.controls) {
-        QWidget *widget = Widget(name);
-        const QRect place = ToRect(control.place).translated(-scrolled);
-        if (widget->geometry() != place)
-            widget->setGeometry(place);
+    for (std::size_t i = 0; i < boardWidgets.size(); ++i) {
+        const QRect place = ToRect(laid.controls[i].place).translated(-scrolled);
+        if (boardWidgets[i]->geometry() != place)
+            boardWidgets[i]->setGeometry(place);
     }
 }
 
@@ -432,14 +437,13 @@ void TForm1::ShowInView(QWidget *focused)
     if (!verticalScroll->isVisible() && !horizontalScroll->isVisible())
         return;
     const std::string name = focused->objectName().toStdString();
-    const auto found = laid.controls.find(name);
-    if (found == laid.controls.end())
+    if (std::find(drill::Controls.begin(), drill::Controls.end(), name) == drill::Controls.end())
         return;
-    const QRect own = ToRect(found->second.place);
+    const QRect own = ToRect(laid.Of(name).place);
     QRect wanted = own;
     const auto add = [&](std::string_view control) {
-        if (const auto place = laid.controls.find(control); place != laid.controls.end())
-            wanted = wanted.united(ToRect(place->second.place));
+        if (!control.empty())
+            wanted = wanted.united(ToRect(laid.Of(control).place));
     };
     bool inRow = false;
     for (const drill::Row &row : drill::Rows) {

@@ -15,7 +15,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+class DigitsLabel;
 class QMoveEvent;
 class QResizeEvent;
 class QScrollBar;
@@ -87,7 +90,10 @@ private:
     drill::Drill session;
     QWidget *announcement = nullptr;
     // The layout's own places, as the window's font sizes its labels.
-    std::map<std::string_view, drill::Place, std::less<>> design;
+    drill::Places design{};
+    // In the order of drill::Controls, as the places are.
+    std::vector<QWidget *> boardWidgets;
+    std::vector<std::pair<std::size_t, DigitsLabel *>> digitLabels;
     drill::BoardLayout laid;
     QScrollBar *verticalScroll = nullptr;
     QScrollBar *horizontalScroll = nullptr;

@@ -201,7 +201,7 @@ PageBoard::PageBoard()
         }
         int place[4];
         page_design(control.number, place);
-        design[name] = drill::Place{place[0], place[1], place[2], place[3]};
+        design[static_cast<std::size_t>(control.number)] = drill::Place{place[0], place[1], place[2], place[3]};
         controls.emplace(name, std::move(control));
     }
     find(drill::Announcement);
@@ -352,10 +352,12 @@ void PageBoard::LayOut()
     }
     PageMeasure measure([this](std::string_view label) { return At(label).number; });
     const drill::BoardLayout laid = drill::LayOut(design, width, measure);
+    // A control's number is its place in drill::Controls, as the layout's order is.
     std::vector<int> places;
-    for (const auto &[name, control] : laid.controls) {
-        const drill::Place &place = control.place;
-        places.insert(places.end(), {At(name).number, place.x, place.y, place.width, place.height, control.wrapped ? 1 : 0});
+    for (std::size_t i = 0; i < laid.controls.size(); ++i) {
+        const drill::Place &place = laid.controls[i].place;
+        places.insert(places.end(), {static_cast<int>(i), place.x, place.y, place.width, place.height,
+                                     laid.controls[i].wrapped ? 1 : 0});
     }
     page_place(places.data(), static_cast<int>(laid.controls.size()), laid.height);
     placed = true;

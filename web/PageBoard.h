@@ -60,7 +60,7 @@ private:
 
     std::map<std::string_view, Control, std::less<>> controls;
     // The layout's own places, which the page carries on its controls.
-    std::map<std::string_view, drill::Place, std::less<>> design;
+    drill::Places design{};
     bool placed = false;
     int announcement = 0;
     bool alternate = false;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace {
 
 using drill::Place;
-using Places = std::map<std::string_view, Place, std::less<>>;
+using drill::Places;
 
 // The window's layout, as Unit1.ui gives it, with its labels one line of
 // the fake font high.
@@ -29,18 +30,27 @@ const Places &Design()
         std::stringstream text;
         text << file.rdbuf();
         const std::string ui = text.str();
-        Places places;
+        Places places{};
         const std::regex widget(R"re(<widget class="\w+" name="(\w+)">\s*(?:<property name="\w+">\s*<string[^<]*</string>\s*</property>\s*)?<property name="geometry">\s*<rect>\s*<x>(\d+)</x>\s*<y>(\d+)</y>\s*<width>(\d+)</width>\s*<height>(\d+)</height>)re");
         for (auto match = std::sregex_iterator(ui.begin(), ui.end(), widget); match != std::sregex_iterator(); ++match) {
-            for (const std::string_view name : drill::Controls) {
-                if (name == (*match)[1].str())
-                    places[name] = Place{std::stoi((*match)[2]), std::stoi((*match)[3]), std::stoi((*match)[4]),
+            for (std::size_t i = 0; i < drill::Controls.size(); ++i) {
+                if (drill::Controls[i] == (*match)[1].str())
+                    places[i] = Place{std::stoi((*match)[2]), std::stoi((*match)[3]), std::stoi((*match)[4]),
                                          std::stoi((*match)[5])};
             }
         }
         return places;
     }();
     return design;
+}
+
+const Place &DesignOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < drill::Controls.size(); ++i) {
+        if (drill::Controls[i] == name)
+            return Design()[i];
+    }
+    throw std::out_of_range(std::string(name));
 }
 
 // A font of 5 pixels a character and 13 a line.
@@ -103,16 +113,17 @@ TEST(LayOutTest, textsThatFitKeepTheLayoutsPlaces)
 {
     FakeMeasure measure(Dealt(1));
     const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
-    ASSERT_EQ(Design().size(), drill::Controls.size()) << "Unit1.ui as the test reads it";
-    for (const auto &[name, place] : Design()) {
-        SCOPED_TRACE(std::string(name));
-        const drill::Laid &at = laid.controls.at(name);
+    for (std::size_t i = 0; i < drill::Controls.size(); ++i) {
+        SCOPED_TRACE(std::string(drill::Controls[i]));
+        const Place &place = Design()[i];
+        ASSERT_GT(place.height, 0) << "Unit1.ui as the test reads it";
+        const drill::Laid &at = laid.controls[i];
         EXPECT_EQ(at.place.x, place.x);
         EXPECT_EQ(at.place.y, place.y);
         EXPECT_FALSE(at.wrapped);
     }
     EXPECT_EQ(laid.width, Width);
-    EXPECT_EQ(laid.height, Design().at(drill::NextButton).Bottom() + drill::BoardMargin);
+    EXPECT_EQ(laid.height, DesignOf(drill::NextButton).Bottom() + drill::BoardMargin);
     EXPECT_EQ(measure.widthRounds, 1);
     EXPECT_EQ(measure.heightRounds, 1);
 }
@@ -121,36 +132,34 @@ TEST(LayOutTest, exercisePastItsBoxWrapsAndTakesItsBoxAndButtonUnderIt)
 {
     FakeMeasure measure(Dealt(1, {{"Label5", std::string(250, '7')}}));
     const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
-    const auto &at = laid.controls;
-    const Place exercise = at.at("Label5").place;
-    EXPECT_TRUE(at.at("Label5").wrapped);
+    const Place exercise = laid.Of("Label5").place;
+    EXPECT_TRUE(laid.Of("Label5").wrapped);
     EXPECT_EQ(exercise.x, 80);
     EXPECT_EQ(exercise.Right(), Right);
     EXPECT_EQ(exercise.height, 13 * 3);
     // Under the exercise as the binary rows' boxes stand under theirs, at
     // their own left edges.
-    const int underGap = Design().at("Button7").y - Design().at("Label13").Bottom();
-    EXPECT_EQ(at.at("Button1").place, (Place{608, exercise.Bottom() + underGap, 75, 25}));
-    EXPECT_EQ(at.at("Edit1").place, (Place{264, exercise.Bottom() + underGap + 2, 337, 21}));
-    EXPECT_EQ(at.at("Label1").place.y, Design().at("Label1").y);
+    const int underGap = DesignOf("Button7").y - DesignOf("Label13").Bottom();
+    EXPECT_EQ(laid.Of("Button1").place, (Place{608, exercise.Bottom() + underGap, 75, 25}));
+    EXPECT_EQ(laid.Of("Edit1").place, (Place{264, exercise.Bottom() + underGap + 2, 337, 21}));
+    EXPECT_EQ(laid.Of("Label1").place.y, DesignOf("Label1").y);
     // Everything under row 1 moves down by what it grew.
-    const int grown = at.at("Button1").place.Bottom() - Design().at("Button1").Bottom();
+    const int grown = laid.Of("Button1").place.Bottom() - DesignOf("Button1").Bottom();
     for (const std::string_view below : {"Label6", "Edit2", "Label13", "Edit5", "Memo1", "Label21", "Button9"})
-        EXPECT_EQ(at.at(below).place.y, Design().at(below).y + grown) << below;
+        EXPECT_EQ(laid.Of(below).place.y, DesignOf(below).y + grown) << below;
 }
 
 TEST(LayOutTest, binaryExerciseWrapsToTheMarginAndPushesItsBoxDown)
 {
     FakeMeasure measure(Dealt(1, {{"Label13", std::string(300, '1')}}));
     const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
-    const auto &at = laid.controls;
-    const Place exercise = at.at("Label13").place;
+    const Place exercise = laid.Of("Label13").place;
     EXPECT_EQ(exercise.Right(), Right);
     const int grown = exercise.height - 13;
     EXPECT_GT(grown, 0);
     for (const std::string_view below : {"Edit5", "Button7", "Label14", "Edit6", "Label18", "Memo1", "Button9"})
-        EXPECT_EQ(at.at(below).place.y, Design().at(below).y + grown) << below;
-    EXPECT_EQ(at.at("Label5").place, (Place{80, 16, 25, 13}));
+        EXPECT_EQ(laid.Of(below).place.y, DesignOf(below).y + grown) << below;
+    EXPECT_EQ(laid.Of("Label5").place, (Place{80, 16, 25, 13}));
 }
 
 TEST(LayOutTest, bitStringsPastTheirPlaceStandUnderAllElseAtOneWidth)
@@ -172,19 +181,19 @@ TEST(LayOutTest, bitStringsPastTheirPlaceStandUnderAllElseAtOneWidth)
         SCOPED_TRACE(c.what);
         FakeMeasure measure(Dealt(1, {{"Label19", c.exerciseBits}, {"Label20", c.answerBits}}));
         const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
-        const drill::Laid exercise = laid.controls.at("Label19");
-        const drill::Laid answer = laid.controls.at("Label20");
+        const drill::Laid exercise = laid.Of("Label19");
+        const drill::Laid answer = laid.Of("Label20");
         EXPECT_EQ(exercise.wrapped, c.move);
         EXPECT_EQ(answer.wrapped, c.move);
         if (!c.move) {
-            EXPECT_EQ(exercise.place.y, Design().at("Label19").y);
+            EXPECT_EQ(exercise.place.y, DesignOf("Label19").y);
             continue;
         }
         EXPECT_EQ(exercise.place.x, drill::BoardMargin);
         EXPECT_EQ(answer.place.x, drill::BoardMargin);
         EXPECT_EQ(exercise.place.width, answer.place.width);
         EXPECT_EQ(exercise.place.Right(), Right);
-        EXPECT_GT(exercise.place.y, Design().at(drill::NextButton).Bottom());
+        EXPECT_GT(exercise.place.y, DesignOf(drill::NextButton).Bottom());
         EXPECT_GT(answer.place.y, exercise.place.Bottom());
         EXPECT_EQ(laid.height, answer.place.Bottom() + drill::BoardMargin);
     }
@@ -196,19 +205,19 @@ TEST(LayOutTest, wideBoardGivesLongTextsLongerLines)
     const drill::BoardLayout narrow = drill::LayOut(Design(), Width, measure);
     const drill::BoardLayout wide = drill::LayOut(Design(), 2 * Width, measure);
     EXPECT_EQ(wide.width, 2 * Width);
-    EXPECT_EQ(wide.controls.at("Label13").place.Right(), 2 * Width - drill::BoardMargin);
+    EXPECT_EQ(wide.Of("Label13").place.Right(), 2 * Width - drill::BoardMargin);
     EXPECT_LT(wide.height, narrow.height);
     // A board narrower than its layout keeps the layout's width, to scroll.
     const drill::BoardLayout small = drill::LayOut(Design(), Width / 2, measure);
     EXPECT_EQ(small.width, small.leastWidth);
-    EXPECT_GE(small.leastWidth, Design().at("Button8").Right());
+    EXPECT_GE(small.leastWidth, DesignOf("Button8").Right());
 }
 
 TEST(LayOutTest, levelPastTheMarginKeepsToIt)
 {
     FakeMeasure measure(Dealt(1, {{drill::LevelLabel, "123456789012345"}}));
     const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
-    EXPECT_EQ(laid.controls.at(drill::LevelLabel).place.Right(), Right);
+    EXPECT_EQ(laid.Of(drill::LevelLabel).place.Right(), Right);
 }
 
 TEST(LayOutTest, firstDifferenceOfTwoBitStrings)
