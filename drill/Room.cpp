@@ -11,6 +11,8 @@ namespace drill {
 namespace {
 
 constexpr std::size_t None = Controls.size();
+// The narrowest a text is wrapped to, on a window narrowed to nothing.
+constexpr int LeastWrap = 64;
 
 constexpr std::size_t IndexOf(std::string_view name)
 {
@@ -73,9 +75,13 @@ constexpr std::array<bool, Controls.size()> InRow = [] {
 
 static_assert(ExerciseBits != None && AnswerBits != None && Level != None);
 
+// Whether two places share more than half of the lower one's height: the
+// level's large digits stand well clear of the bottom of their own box,
+// which a line of small text beneath may reach into.
 bool SameLine(const Place &a, const Place &b)
 {
-    return a.y < b.Bottom() && b.y < a.Bottom();
+    const int shared = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
+    return 2 * shared > std::min(a.height, b.height);
 }
 
 // Where a text at `label` must end: at the nearest control to its right on
@@ -123,7 +129,10 @@ BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
     }
     laid.leastWidth = contentRight + BoardMargin;
     laid.width = std::max(width, laid.leastWidth);
-    const int right = laid.width - BoardMargin;
+    // Texts keep to the width given even where the board is wider: on a
+    // window too narrow for the layout, what scrolls sideways is a box's or
+    // a button's edge, never a text.
+    const int right = width - BoardMargin;
     const int underGap = UnderGap(design);
     auto &at = laid.controls;
 
@@ -141,7 +150,7 @@ BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
         const Place &exercise = at[row.exercise].place;
         if (exercise.Right() > RoomEnd(row.exercise, at, right)) {
             wrapOf[row.exercise] = wraps.size();
-            wraps.push_back({Controls[row.exercise], right - exercise.x});
+            wraps.push_back({Controls[row.exercise], std::max(right - exercise.x, LeastWrap)});
         }
     }
     const bool bitsMove = at[ExerciseBits].place.Right() > RoomEnd(ExerciseBits, at, right)
@@ -149,7 +158,7 @@ BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
     if (bitsMove) {
         for (const std::size_t bits : {ExerciseBits, AnswerBits}) {
             wrapOf[bits] = wraps.size();
-            wraps.push_back({Controls[bits], right - BoardMargin});
+            wraps.push_back({Controls[bits], std::max(right - BoardMargin, LeastWrap)});
         }
     }
     const std::vector<int> heights = measure.WrappedHeights(wraps);

@@ -84,7 +84,8 @@ inline constexpr int BoardMargin = 8;
 inline constexpr int TextGap = 4;
 
 // The places of the board's controls on a board `width` wide, given their
-// places in the layout. What moves:
+// places in the layout; a board narrower than its layout keeps the layout's
+// width, its texts the width given. What moves:
 // - an exercise that outgrows its line wraps to the board's margin, and its
 //   row's box and button, where they stood beside it, go under its last
 //   line as the binary rows' stand under theirs; what is below moves down;

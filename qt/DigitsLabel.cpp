@@ -36,7 +36,6 @@ void LayOutLines(QTextLayout &layout, const QString &text, const QFont &font, qr
 DigitsLabel::DigitsLabel(QWidget *parent)
     : QLabel(parent)
 {
-    layout.setCacheEnabled(true);
 }
 
 void DigitsLabel::setWrapped(bool wrap)
@@ -57,25 +56,28 @@ void DigitsLabel::setMark(qsizetype index)
 
 const QTextLayout &DigitsLabel::laidOut() const
 {
-    const int width = wrapped ? this->width() : QWIDGETSIZE_MAX;
+    return laidOutAt(wrapped ? width() : QWIDGETSIZE_MAX);
+}
+
+const QTextLayout &DigitsLabel::laidOutAt(int width) const
+{
+    if (!layout) {
+        layout = std::make_unique<QTextLayout>();
+        layout->setCacheEnabled(true);
+    }
     if (layoutWidth != width || layoutText != text()) {
         layoutText = text();
         layoutWidth = width;
-        LayOutLines(layout, layoutText, font(), width);
+        LayOutLines(*layout, layoutText, font(), width);
     }
-    return layout;
+    return *layout;
 }
 
 // Laid out as it will be drawn once it has this width, so that a text is
 // laid out once for both.
 int DigitsLabel::wrappedHeight(int width) const
 {
-    if (layoutWidth != width || layoutText != text()) {
-        layoutText = text();
-        layoutWidth = width;
-        LayOutLines(layout, layoutText, font(), width);
-    }
-    return static_cast<int>(std::ceil(layout.boundingRect().height()));
+    return static_cast<int>(std::ceil(laidOutAt(width).boundingRect().height()));
 }
 
 QRect DigitsLabel::markRect() const

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTextLayout>
 
+#include <memory>
+
 // A label for a digit string, which may be thousands of digits long: on one
 // line while it fits, as any label, and otherwise wrapped at any character
 // to its width, which a plain QLabel does only at word boundaries. One of
@@ -40,11 +42,13 @@ protected:
 
 private:
     const QTextLayout &laidOut() const;
+    const QTextLayout &laidOutAt(int width) const;
 
     bool wrapped = false;
     qsizetype marked = -1;
-    // Laid out for this text, font and width; remade when any changes.
-    mutable QTextLayout layout;
+    // Laid out for this text, font and width, once it is asked for; remade
+    // when any changes.
+    mutable std::unique_ptr<QTextLayout> layout;
     mutable QString layoutText;
     mutable int layoutWidth = -1;
 };

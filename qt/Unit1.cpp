@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -293,15 +294,17 @@ void TForm1::moveEvent(QMoveEvent *event)
     FitToFrame();
 }
 
+// Shown, the window hears of the size it was laid out for.
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Relayout();
+    if (size() != laidFor)
+        Relayout();
 }
 
 void TForm1::wheelEvent(QWheelEvent *event)
 {
-    if (verticalScroll->isVisible())
+    if (Shown(verticalScroll))
         QApplication::sendEvent(verticalScroll, event);
     else
         QWidget::wheelEvent(event);
@@ -313,24 +316,35 @@ void TForm1::FormCreate()
     Relayout();
 }
 
-// The board scrolls where it is larger than the window. The bars take no
-// focus: the keyboard moves the board by moving the focus.
+// The board scrolls where it is larger than the window, with bars made the
+// first time they are needed. They take no focus: the keyboard moves the
+// board by moving the focus.
 void TForm1::CreateScrollBars()
 {
-    verticalScroll = new QScrollBar(Qt::Vertical, this);
-    horizontalScroll = new QScrollBar(Qt::Horizontal, this);
-    for (QScrollBar *bar : {verticalScroll, horizontalScroll}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->hide();
-        connect(bar, &QScrollBar::valueChanged, this, &TForm1::PlaceControls);
-    }
-    bars = QSize(verticalScroll->sizeHint().width(), horizontalScroll->sizeHint().height());
-    verticalScroll->setSingleStep(fontMetrics().height() * 3);
-    horizontalScroll->setSingleStep(fontMetrics().averageCharWidth() * 8);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bars = QSize(extent, extent);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->parentWidget() == this)
             ShowInView(now);
     });
+}
+
+QScrollBar *TForm1::ScrollBar(Qt::Orientation orientation)
+{
+    QScrollBar *&bar = orientation == Qt::Vertical ? verticalScroll : horizontalScroll;
+    if (!bar) {
+        bar = new QScrollBar(orientation, this);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setSingleStep(orientation == Qt::Vertical ? fontMetrics().height() * 3
+                                                       : fontMetrics().averageCharWidth() * 8);
+        connect(bar, &QScrollBar::valueChanged, this, &TForm1::PlaceControls);
+    }
+    return bar;
+}
+
+bool TForm1::Shown(const QScrollBar *bar)
+{
+    return bar && bar->isVisible();
 }
 
 // The drill has written its texts: where they go is the drill's to say, in
@@ -345,7 +359,7 @@ void TForm1::Relayout()
     // keeps its height is laid out once.
     const int barWidth = bars.width();
     const int barHeight = bars.height();
-    const bool hadBar = !verticalScroll->isHidden();
+    const bool hadBar = verticalScroll && !verticalScroll->isHidden();
     laid = drill::LayOut(design, width() - (hadBar ? barWidth : 0), measure);
     if (laid.height > height() - (laid.width > width() ? barHeight : 0))
         GrowToFit(barWidth);
@@ -355,20 +369,24 @@ void TForm1::Relayout()
     const QSize viewport(width() - (vertical ? barWidth : 0),
                          height() - (laid.width > width() - (vertical ? barWidth : 0) ? barHeight : 0));
     const bool horizontal = laid.width > viewport.width();
-    const auto fit = [](QScrollBar *bar, bool shown, const QRect &place, int range, int page) {
+    const auto fit = [this](Qt::Orientation orientation, bool shown, const QRect &place, int range, int page) {
+        if (!shown && !(orientation == Qt::Vertical ? verticalScroll : horizontalScroll))
+            return;
+        QScrollBar *bar = ScrollBar(orientation);
         bar->setVisible(shown);
         if (bar->geometry() != place)
             bar->setGeometry(place);
         bar->setRange(0, std::max(0, range - page));
         bar->setPageStep(page);
     };
-    fit(verticalScroll, vertical, QRect(viewport.width(), 0, barWidth, viewport.height()), laid.height,
+    fit(Qt::Vertical, vertical, QRect(viewport.width(), 0, barWidth, viewport.height()), laid.height,
         viewport.height());
-    fit(horizontalScroll, horizontal, QRect(0, viewport.height(), viewport.width(), barHeight), laid.width,
+    fit(Qt::Horizontal, horizontal, QRect(0, viewport.height(), viewport.width(), barHeight), laid.width,
         viewport.width());
     for (const auto &[index, digits] : digitLabels)
         digits->setWrapped(laid.controls[index].wrapped);
     MarkFirstDifference();
+    laidFor = size();
     placing = false;
     PlaceControls();
     if (QWidget *focused = QApplication::focusWidget(); focused && focused->parentWidget() == this)
@@ -396,7 +414,7 @@ void TForm1::GrowToFit(int barWidth)
         return;
     const int left = std::max(room.left() + border.left(),
                               std::min(inside.left(), room.right() - border.right() - width + 1));
-    if (left != inside.left())
+    if (left != inside.left() && width + border.left() + border.right() <= room.width())
         move(left - border.left(), frame.top());
     resize(width, height);
 }
@@ -405,8 +423,8 @@ void TForm1::PlaceControls()
 {
     if (placing)
         return;
-    const QPoint scrolled(horizontalScroll->isVisible() ? horizontalScroll->value() : 0,
-                          verticalScroll->isVisible() ? verticalScroll->value() : 0);
+    const QPoint scrolled(Shown(horizontalScroll) ? horizontalScroll->value() : 0,
+                          Shown(verticalScroll) ? verticalScroll->value() : 0);
     for (std::size_t i = 0; i < boardWidgets.size(); ++i) {
         const QRect place = ToRect(laid.controls[i].place).translated(-scrolled);
         if (boardWidgets[i]->geometry() != place)
@@ -434,7 +452,7 @@ void TForm1::MarkFirstDifference()
 // with the bit strings and the level, wherever the window has room for both.
 void TForm1::ShowInView(QWidget *focused)
 {
-    if (!verticalScroll->isVisible() && !horizontalScroll->isVisible())
+    if (!Shown(verticalScroll) && !Shown(horizontalScroll))
         return;
     const std::string name = focused->objectName().toStdString();
     if (std::find(drill::Controls.begin(), drill::Controls.end(), name) == drill::Controls.end())
@@ -457,12 +475,12 @@ void TForm1::ShowInView(QWidget *focused)
         for (const std::string_view control : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
             add(control);
     }
-    const QSize viewport(verticalScroll->isVisible() ? verticalScroll->x() : width(),
-                         horizontalScroll->isVisible() ? horizontalScroll->y() : height());
+    const QSize viewport(Shown(verticalScroll) ? verticalScroll->x() : width(),
+                         Shown(horizontalScroll) ? horizontalScroll->y() : height());
     if (wanted.height() > viewport.height())
         wanted = own;
     const auto scrollTo = [](QScrollBar *bar, int start, int end, int room) {
-        if (!bar->isVisible())
+        if (!Shown(bar))
             return;
         if (end - bar->value() > room)
             bar->setValue(end - room);

@@ -77,6 +77,8 @@ private:
     QWidget *Widget(std::string_view control) const;
     void FitToFrame();
     void CreateScrollBars();
+    QScrollBar *ScrollBar(Qt::Orientation orientation);
+    static bool Shown(const QScrollBar *bar);
     void GrowToFit(int barWidth);
     void PlaceControls();
     void MarkFirstDifference();
@@ -99,6 +101,7 @@ private:
     QScrollBar *horizontalScroll = nullptr;
     // The room each bar takes beside the board.
     QSize bars;
+    QSize laidFor;
     bool placing = false;
     QSize outerSize;
     bool fittedToFrame = false;

@@ -151,6 +151,20 @@ QStringList GrowingLabels()
     return labels << QStringLiteral("Label19") << QStringLiteral("Label20") << QStringLiteral("Label21");
 }
 
+// Where a control's text is inked, for a label on one line: its digits,
+// which keep clear of the foot of their box; else the control's box.
+QRect Ink(QWidget *widget)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    auto *digits = qobject_cast<DigitsLabel *>(widget);
+    if (!label || (digits && digits->isWrapped()) || label->text().isEmpty())
+        return widget->geometry();
+    const QFontMetrics metrics = label->fontMetrics();
+    const int baseline = (label->height() - metrics.height()) / 2 + metrics.ascent();
+    const QRect ink = metrics.tightBoundingRect(label->text());
+    return QRect(label->x(), label->y() + baseline + ink.top(), label->width(), ink.height());
+}
+
 // The first place where two texts differ, or -1.
 qsizetype FirstDifference(const QString &a, const QString &b)
 {
@@ -470,7 +484,8 @@ void WindowTest::exerciseLabelGrowsWithItsText()
     for (const RowOfWindow &row : CheckedRows)
         answer(row, rightAnswer(row));
     QTest::mouseClick(control("Button9"), Qt::LeftButton);
-    QCOMPARE(label->pos(), before.topLeft());
+    QCOMPARE(form->BoardPlaces().Of("Label13").place.x, before.x());
+    QCOMPARE(form->BoardPlaces().Of("Label13").place.y, before.y());
     QVERIFY2(label->width() > before.width() * 3 / 2,
              qPrintable(QStringLiteral("%1 -> %2").arg(before.width()).arg(label->width())));
     QCOMPARE(label->size(), label->sizeHint());
@@ -878,7 +893,7 @@ void WindowTest::everyTextReadableAtEveryLevel()
                 continue;
             // The layout's last scratch box takes the bit strings' first
             // column of pixels, which no letter inks.
-            const QRect both = other->geometry().intersected(label->geometry());
+            const QRect both = Ink(other).intersected(Ink(label));
             QVERIFY2(both.width() <= 1 || both.height() <= 1,
                      qPrintable(QStringLiteral("%1 lies over %2 (%3 × %4 pixels)")
                                     .arg(other->objectName(), name).arg(both.width()).arg(both.height())));

@@ -523,6 +523,27 @@ return {starts, marked: marked.map(range => [range.startOffset, range.getBoundin
 """
 
 
+# Where each element's text is inked, for a label on one line: its digits,
+# which keep clear of the foot of their box; else the element's box.
+INKS = """
+const context = document.createElement('canvas').getContext('2d');
+return Object.fromEntries(arguments[0].map(name => {
+    const e = document.getElementById(name);
+    const r = e.getBoundingClientRect();
+    const box = {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height};
+    if (e.tagName !== 'DIV' || e.classList.contains('wrapped') || !e.textContent)
+        return [name, box];
+    const style = getComputedStyle(e);
+    context.font = style.fontSize + ' ' + style.fontFamily;
+    const m = context.measureText(e.textContent);
+    const line = parseFloat(style.lineHeight) || r.height;
+    const baseline = box.y + (line - m.fontBoundingBoxAscent - m.fontBoundingBoxDescent) / 2 + m.fontBoundingBoxAscent;
+    return [name, {x: box.x, y: baseline - m.actualBoundingBoxAscent, width: box.width,
+                   height: m.actualBoundingBoxAscent + m.actualBoundingBoxDescent}];
+}));
+"""
+
+
 def covers(a, b):
     """Whether one box lies over another. The layout's last scratch box takes
     the bit strings' first column of pixels, which no letter inks."""
@@ -575,6 +596,7 @@ class ReadableTest(BrowserTest):
     def check_readable(self, what):
         _, controls = layout()
         rects = self.browser.rects(list(controls))
+        inks = self.browser.script(INKS, list(controls))
         shown = self.browser.script("return document.documentElement.clientWidth")
         growing = [row.exercise for row in ROWS] + ["Label19", "Label20", "Label21"]
         whole = self.browser.script(
@@ -589,7 +611,7 @@ class ReadableTest(BrowserTest):
             self.assertLessEqual(scroll_height, client_height + 1, name + " is cut below")
             for other in controls:
                 if other != name:
-                    self.assertFalse(covers(rects[name], rects[other]), "%s lies over %s" % (other, name))
+                    self.assertFalse(covers(inks[name], inks[other]), "%s lies over %s" % (other, name))
         exercise, answer = (self.browser.script(LINES_AND_MARK, name, make_site.MARK) for name in ("Label19", "Label20"))
         self.assertAlmostEqual(rects["Label19"]["x"], rects["Label20"]["x"], delta=0.5)
         common = min(len(exercise["starts"]), len(answer["starts"]))
