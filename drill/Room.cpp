@@ -75,25 +75,24 @@ constexpr std::array<bool, Controls.size()> InRow = [] {
 
 static_assert(ExerciseBits != None && AnswerBits != None && Level != None);
 
-// Whether two places share more than half of the lower one's height: the
-// level's large digits stand well clear of the bottom of their own box,
-// which a line of small text beneath may reach into.
 bool SameLine(const Place &a, const Place &b)
 {
-    const int shared = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
-    return 2 * shared > std::min(a.height, b.height);
+    return a.y < b.Bottom() && b.y < a.Bottom();
 }
 
-// Where a text at `label` must end: at the nearest control to its right on
-// its line, or else at the board's margin.
+// Where a text at `label` must end: short of the nearest box or button to
+// its right on its line, or else at the board's margin. Another label does
+// not end it: labels are drawn without a ground, and the only one to the
+// right of a text, the level, inks its digits above the foot of its box,
+// where the bit strings' line runs.
 int RoomEnd(std::size_t label, const std::array<Laid, Controls.size()> &controls, int right)
 {
     const Place &text = controls[label].place;
     int end = right;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Place &place = controls[i].place;
-        if (place.x > text.x && i != label && SameLine(text, place))
-            end = std::min(end, place.x - (IsLabel[i] ? 0 : TextGap));
+        if (!IsLabel[i] && place.x > text.x && SameLine(text, place))
+            end = std::min(end, place.x - TextGap);
     }
     return end;
 }

@@ -79,8 +79,7 @@ struct BoardLayout
 // last control.
 inline constexpr int BoardMargin = 8;
 // Between a text and a box or button to its right on the same line, clear
-// of its border. Beside another label a text may run up to its box, as
-// their letters' own sides keep them apart.
+// of its border.
 inline constexpr int TextGap = 4;
 
 // The places of the board's controls on a board `width` wide, given their

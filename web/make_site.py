@@ -165,7 +165,7 @@ def element(control, row_of, label_classes):
 
 # The page's colours: the window's own, and a dark scheme.
 LIGHT = {"page": "#f0f0f0", "text": "#000", "box": "#fff", "button": "#e1e1e1", "border": "#7a7a7a",
-         "focus": "#0063b1", "quiet": "#555", "link": "#0645ad", "mark": "#ffd43b", "marked": "#000"}
+         "focus": "#0063b1", "quiet": "#555", "link": "#0645ad", "mark": "#0063b1", "marked": "#fff"}
 DARK = {"page": "#1e1e1e", "text": "#e8e8e8", "box": "#2b2b2b", "button": "#3a3a3a", "border": "#8f8f8f",
         "focus": "#5cb3ff", "quiet": "#b4b4b4", "link": "#8ab4f8", "mark": "#ffd43b", "marked": "#000"}
 # Where the two bit strings first differ (the drill's own name for the mark).
@@ -226,9 +226,9 @@ def common_rules(facts):
         "  & button:focus-visible, & input:focus-visible, & textarea:focus-visible "
         "{ outline-color: Highlight; }",
         "}",
-        # The first difference of the bit strings, in a pair that keeps
-        # 4.5 : 1 in either scheme; in a contrast theme, the system's own
-        # pair for selected text.
+        # The first difference of the bit strings, its bit 4.5 : 1 against
+        # the mark and the mark 3 : 1 against the page, in either scheme; in
+        # a contrast theme, the system's own pair for selected text.
         "::highlight(%s) { background-color: var(--mark); color: var(--marked); text-decoration: underline; }" % MARK,
         "@media (forced-colors: active) { ::highlight(%s) { background-color: Highlight; color: HighlightText; } }"
         % MARK,

@@ -174,7 +174,7 @@ TEST(LayOutTest, bitStringsPastTheirPlaceStandUnderAllElseAtOneWidth)
     const Case cases[] = {
         {"the layout's own captions", "Label19", "Label20", false},
         {"short ones, clear of the level", "101", "11", false},
-        {"under the foot of the level's box, clear of its digits", "1011011011", "1", false},
+        {"under the foot of the level's box, clear of its digits", "1011011011", "1011", false},
         {"an exercise's past the margin", std::string(25, '1'), "1", true},
         {"a long answer's alone", "1", std::string(200, '1'), true},
     };

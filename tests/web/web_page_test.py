@@ -731,6 +731,11 @@ class ColoursTest(unittest.TestCase):
                                                ".backgroundColor, getComputedStyle(document.body).backgroundColor])")
                         for colour, _, page in links:
                             self.assertGreaterEqual(contrast(colour, page), TEXT_CONTRAST, "the licences' link")
+                        text, mark, page = browser.script(MARK_COLOURS, make_site.MARK)
+                        self.assertGreaterEqual(contrast(text, mark), TEXT_CONTRAST,
+                                                "the first difference's bit %s on %s" % (text, mark))
+                        self.assertGreaterEqual(contrast(mark, page), EDGE_CONTRAST,
+                                                "the first difference's mark %s by the page %s" % (mark, page))
                         browser.screenshot(os.path.join(SCREENSHOTS, "web-%s-%s-%s.png" % (ENGINE, scheme, size)))
                 with self.subTest(scheme=scheme, page="licences"):
                     browser.get(self.address + "licenses/index.html")
@@ -764,6 +769,33 @@ class ColoursTest(unittest.TestCase):
             self.assertGreaterEqual(contrast(control["ring"], control["around"]), EDGE_CONTRAST,
                                     "%s's focus ring %s by %s" % (name, control["ring"], control["around"]))
 
+
+# The colours the page's stylesheet gives a mark of this name where it
+# applies now, on an element of the page's own, and the page's behind it.
+MARK_COLOURS = """
+const selector = '::highlight(' + arguments[0] + ')';
+const probe = document.createElement('div');
+probe.textContent = '1';
+probe.style.forcedColorAdjust = 'none';
+const take = rules => {
+    for (const rule of rules) {
+        if (rule.selectorText !== undefined) {
+            if (rule.selectorText.includes(selector))
+                for (const property of rule.style)
+                    probe.style.setProperty(property, rule.style.getPropertyValue(property));
+        } else if (rule.cssRules && (!rule.media || matchMedia(rule.media.mediaText).matches)) {
+            take(rule.cssRules);
+        }
+    }
+};
+for (const sheet of document.styleSheets)
+    take(sheet.cssRules);
+document.body.append(probe);
+const style = getComputedStyle(probe);
+const colours = [style.color, style.backgroundColor, getComputedStyle(document.body).backgroundColor];
+probe.remove();
+return colours;
+"""
 
 # Every control's text as the page shows it, a box's value for a box.
 BOARD = ("return arguments[0].map(name => { const e = document.getElementById(name);"
