@@ -324,7 +324,7 @@ def print_rules(facts):
         "@media print {",
         "  :root { %s }" % palette(LIGHT),
         "  html { scrollbar-gutter: auto; }",
-        "  body { font-size: 12pt; }",
+        "  body { font-size: 12pt; background: #fff; color: #000; }",
         "  .licenses, .message { display: none; }",
         "  & { display: flex !important; flex-direction: column; position: static !important; width: auto !important; "
         "height: auto !important; min-width: 0 !important; padding: 0 !important; font-size: 12pt !important; }",

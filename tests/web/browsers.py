@@ -140,6 +140,10 @@ class Browser:
     def console_errors(self):
         raise Unsupported("%s's driver gives no console" % self.name)
 
+    def printing(self, on):
+        """The page laid out as it prints, or as it shows again."""
+        raise Unsupported("%s's driver cannot lay a page out as it prints" % self.name)
+
     def viewport(self, width, height):
         raise NotImplementedError
 
@@ -202,7 +206,10 @@ class ChromiumBrowser(SeleniumBrowser):
             # What the system asks of pages: a dark scheme, or Windows' contrast themes.
             features = {"dark": [{"name": "prefers-color-scheme", "value": "dark"}],
                         "forced": [{"name": "forced-colors", "value": "active"}]}[scheme]
-            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+        else:
+            features = []
+        self.features = features
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
         # The name of its windows, by which X finds them.
         self.window_class = "chromium"
 
@@ -226,6 +233,10 @@ class ChromiumBrowser(SeleniumBrowser):
 
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def printing(self, on):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"media": "print" if on else "", "features": self.features})
 
     def viewport(self, width, height):
         """A screen of that many CSS pixels; a touch screen, held as a phone

@@ -626,6 +626,42 @@ class ReadableTest(BrowserTest):
                                    msg="the marked bit of one stands above that of the other")
 
 
+class PrintTest(BrowserTest):
+    def test_a_printout_is_a_worksheet_of_every_exercise_in_full(self):
+        self.open()
+        self.browser.script(PLAY_TO, 20, [[r.exercise, r.base, r.answer, r.answer_base, r.button]
+                                          for r in CHECKED_ROWS], "Button9", "Label21")
+        try:
+            self.browser.printing(True)
+        except Unsupported as error:
+            self.skipTest("%s: %s" % (ENGINE, error))
+        self.addCleanup(self.browser.printing, False)
+        _, controls = layout()
+        shown = self.browser.script(
+            "return arguments[0].filter(name => document.getElementById(name).getClientRects().length > 0);",
+            list(controls))
+        # The level, then each row's caption and exercise, in row order.
+        order = ["Label21"] + [name for row in ROWS for name in (row.caption_label, row.exercise)]
+        self.assertEqual(sorted(shown), sorted(order), "only the level, the captions and the exercises")
+        self.assertEqual(self.browser.script(
+            "return getComputedStyle(document.getElementById('Label21'), '::before').content"), '"Уровень "')
+        rects = self.browser.rects(shown)
+        page = self.browser.script("return document.documentElement.clientWidth")
+        tops = [rects[name]["y"] for name in order]
+        self.assertEqual(tops, sorted(tops), "the level heads the sheet, and the rows follow in their order")
+        whole = self.browser.script(
+            "return arguments[0].map(name => { const e = document.getElementById(name);"
+            " return e.scrollWidth <= e.clientWidth + 1 && e.getBoundingClientRect().right <= arguments[1] + 0.5; });",
+            [row.exercise for row in ROWS], page)
+        self.assertEqual(whole, [True] * len(ROWS), "every exercise in full, inside the page")
+        room = self.browser.script(
+            "return arguments[0].map(name => parseFloat(getComputedStyle(document.getElementById(name), '::after')"
+            ".height));", [row.exercise for row in ROWS])
+        for row, height in zip(ROWS, room):
+            self.assertGreaterEqual(height, 24, "room to write %s's answer" % row.caption)
+        self.browser.screenshot(os.path.join(SCREENSHOTS, "web-%s-printed.png" % ENGINE))
+
+
 class OfflineTest(BrowserTest):
     def test_after_one_visit_the_page_opens_with_the_server_stopped(self):
         self.open()
