@@ -21,9 +21,10 @@ inline constexpr int LevelPixelSize = 32;
 // its own; a platform adds a last resort of its own.
 inline constexpr std::array<std::string_view, 3> StandInFonts{"Liberation Sans", "Arial", "Helvetica"};
 
-// A label grows to the right with its text, so past a few thousand
-// characters the rest lies beyond any screen's edge; laying it out would only
-// cost time at every deal, check and repaint.
+// A long text wraps, and this much of it is some eighty lines of digits, a
+// bit string of level 400 whole; more would fill screen after screen and
+// cost its layout at every deal, check and repaint. Tooltips and
+// descriptions show as much.
 inline constexpr std::size_t ShownBytes = 8192;
 
 // The first ShownBytes of a text, cut at a whole UTF-8 character.
