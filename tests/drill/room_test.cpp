@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -31,12 +30,22 @@ const Places &Design()
         text << file.rdbuf();
         const std::string ui = text.str();
         Places places{};
-        const std::regex widget(R"re(<widget class="\w+" name="(\w+)">\s*(?:<property name="\w+">\s*<string[^<]*</string>\s*</property>\s*)?<property name="geometry">\s*<rect>\s*<x>(\d+)</x>\s*<y>(\d+)</y>\s*<width>(\d+)</width>\s*<height>(\d+)</height>)re");
-        for (auto match = std::sregex_iterator(ui.begin(), ui.end(), widget); match != std::sregex_iterator(); ++match) {
+        // Each widget's name, then the four numbers of its geometry.
+        const auto number = [&ui](std::size_t from, std::string_view tag) {
+            std::string open(1, '<');
+            open.append(tag).push_back('>');
+            const std::size_t at = ui.find(open, from);
+            return at == std::string::npos ? 0 : std::stoi(ui.substr(at + tag.size() + 2));
+        };
+        for (std::size_t at = ui.find("<widget class=", 1); at != std::string::npos;
+             at = ui.find("<widget class=", at + 1)) {
+            const std::size_t name = ui.find("name=\"", at) + 6;
+            const std::string control = ui.substr(name, ui.find('"', name) - name);
+            const std::size_t geometry = ui.find("<rect>", at);
             for (std::size_t i = 0; i < drill::Controls.size(); ++i) {
-                if (drill::Controls[i] == (*match)[1].str())
-                    places[i] = Place{std::stoi((*match)[2]), std::stoi((*match)[3]), std::stoi((*match)[4]),
-                                         std::stoi((*match)[5])};
+                if (drill::Controls[i] == control)
+                    places[i] = Place{number(geometry, "x"), number(geometry, "y"), number(geometry, "width"),
+                                      number(geometry, "height")};
             }
         }
         return places;
