@@ -228,9 +228,11 @@ def common_rules(facts):
         "}",
         # The first difference of the bit strings, its bit 4.5 : 1 against
         # the mark and the mark 3 : 1 against the page, in either scheme; in
-        # a contrast theme, the system's own pair for selected text.
+        # a contrast theme, the theme's own text and ground swapped, which
+        # keep the theme's contrast (its pair for selected text need not:
+        # Chromium's stands at 2.9 : 1).
         "::highlight(%s) { background-color: var(--mark); color: var(--marked); text-decoration: underline; }" % MARK,
-        "@media (forced-colors: active) { ::highlight(%s) { background-color: Highlight; color: HighlightText; } }"
+        "@media (forced-colors: active) { ::highlight(%s) { background-color: CanvasText; color: Canvas; } }"
         % MARK,
         ".level { font-size: %dpx; }" % facts["levelPixelSize"],
         ".bits-caption { display: none; }",
