@@ -538,8 +538,8 @@ def test_main(engine):
     their own where the engine needs one."""
     display = Display() if engine == "webkit" else None
     try:
-        # Test names after "--" choose among the tests, as for unittest itself.
-        chosen = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+        # WEB_TESTS, where set, names the tests to run, as unittest takes them.
+        chosen = os.environ.get("WEB_TESTS", "").split()
         unittest.main(module="__main__", argv=sys.argv[:1] + chosen, verbosity=2)
     finally:
         if display:
