@@ -9,9 +9,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -90,9 +90,11 @@ EM_JS(void, page_one_line_widths, (const int *labels, int count, int *widths), {
     const elements = Array.from(HEAP32.subarray(labels >> 2, (labels >> 2) + count), n => Module['controls'][n]);
     for (const element of elements) {
         element.classList.remove('wrapped');
-        element.style.width = element.style.height = "";
-        if (!element.getAttribute('style'))
-            element.removeAttribute('style');
+        if (element.hasAttribute('style')) {
+            element.style.width = element.style.height = "";
+            if (!element.getAttribute('style'))
+                element.removeAttribute('style');
+        }
     }
     elements.forEach((element, i) => { HEAP32[(widths >> 2) + i] = Math.ceil(element.getBoundingClientRect().width); });
 });
@@ -121,18 +123,24 @@ EM_JS(void, page_place, (const int *places, int count, int height), {
         const element = Module['controls'][number];
         const [left, top] = element.dataset.place.split(' ').map(Number);
         const moved = x !== left || y !== top;
+        const label = element.tagName === 'DIV';
+        if (label)
+            element.classList.toggle('wrapped', wrapped !== 0);
+        if (!moved && !(label && wrapped) && !element.hasAttribute('style'))
+            continue;
         element.style.left = moved ? x + 'px' : "";
         element.style.top = moved ? y + 'px' : "";
-        if (element.tagName === 'DIV') {
-            element.classList.toggle('wrapped', wrapped !== 0);
+        if (label) {
             element.style.width = wrapped ? width + 'px' : "";
             element.style.height = wrapped ? tall + 'px' : "";
         }
         if (!element.getAttribute('style'))
             element.removeAttribute('style');
     }
-    board.style.height = height > Number(board.dataset.height) ? height + 'px' : "";
-    if (!board.getAttribute('style'))
+    const grown = height > Number(board.dataset.height);
+    if (grown)
+        board.style.height = height + 'px';
+    else if (board.hasAttribute('style'))
         board.removeAttribute('style');
 });
 
@@ -289,43 +297,35 @@ void PageBoard::Announce(std::string text)
 
 namespace {
 
+// A control's number is its place in drill::Controls (PageBoard.h).
+int Number(std::string_view control)
+{
+    return static_cast<int>(std::find(drill::Controls.begin(), drill::Controls.end(), control) - drill::Controls.begin());
+}
+
 class PageMeasure final : public drill::TextMeasure
 {
 public:
-    explicit PageMeasure(std::function<int(std::string_view)> number)
-        : number(std::move(number))
-    {
-    }
-
     std::vector<int> OneLineWidths(std::span<const std::string_view> labels) override
     {
-        const std::vector<int> numbers = Numbers(labels, [](std::string_view label) { return label; });
-        std::vector<int> widths(numbers.size());
+        std::vector<int> numbers, widths(labels.size());
+        for (const std::string_view label : labels)
+            numbers.push_back(Number(label));
         page_one_line_widths(numbers.data(), static_cast<int>(numbers.size()), widths.data());
         return widths;
     }
 
     std::vector<int> WrappedHeights(std::span<const drill::Wrap> labels) override
     {
-        const std::vector<int> numbers = Numbers(labels, [](const drill::Wrap &wrap) { return wrap.label; });
-        std::vector<int> widths, heights(numbers.size());
-        for (const drill::Wrap &wrap : labels)
+        std::vector<int> numbers, widths, heights(labels.size());
+        for (const drill::Wrap &wrap : labels) {
+            numbers.push_back(Number(wrap.label));
             widths.push_back(wrap.width);
-        page_wrapped_heights(numbers.data(), widths.data(), static_cast<int>(numbers.size()), heights.data());
+        }
+        if (!labels.empty())
+            page_wrapped_heights(numbers.data(), widths.data(), static_cast<int>(numbers.size()), heights.data());
         return heights;
     }
-
-private:
-    template<class Items, class Label>
-    std::vector<int> Numbers(const Items &items, Label label) const
-    {
-        std::vector<int> numbers;
-        for (const auto &item : items)
-            numbers.push_back(number(label(item)));
-        return numbers;
-    }
-
-    std::function<int(std::string_view)> number;
 };
 
 } // namespace
@@ -350,7 +350,7 @@ void PageBoard::LayOut()
         placed = false;
         return;
     }
-    PageMeasure measure([this](std::string_view label) { return At(label).number; });
+    PageMeasure measure;
     const drill::BoardLayout laid = drill::LayOut(design, width, measure);
     // A control's number is its place in drill::Controls, as the layout's order is.
     std::vector<int> places;
