@@ -118,6 +118,33 @@ const Laid &BoardLayout::Of(std::string_view control) const
     return controls[IndexOf(control)];
 }
 
+Place BoardLayout::ViewOf(std::string_view control) const
+{
+    Place view = Of(control).place;
+    const auto add = [&](std::size_t other) {
+        if (other == None)
+            return;
+        const Place &place = controls[other].place;
+        const int right = std::max(view.Right(), place.Right());
+        const int bottom = std::max(view.Bottom(), place.Bottom());
+        view.x = std::min(view.x, place.x);
+        view.y = std::min(view.y, place.y);
+        view.width = right - view.x;
+        view.height = bottom - view.y;
+    };
+    const std::size_t index = IndexOf(control);
+    for (const RowIndices &row : RowControls) {
+        if (row.answer == index || row.button == index) {
+            for (const std::size_t other : {row.caption, row.exercise, row.answer, row.button})
+                add(other);
+            return view;
+        }
+    }
+    for (const std::size_t other : {ExerciseBits, AnswerBits, Level})
+        add(other);
+    return view;
+}
+
 BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
 {
     BoardLayout laid;

@@ -73,6 +73,10 @@ struct BoardLayout
 
     // The control of this name, which must be one of Controls.
     const Laid &Of(std::string_view control) const;
+    // What should come into view with a control that takes the focus: a
+    // row's box or button with its row's caption and exercise; the scratch
+    // boxes and "Далее" with the bit strings and the level.
+    Place ViewOf(std::string_view control) const;
 };
 
 // The board's margin, left and right of the longest line and below the

@@ -447,9 +447,8 @@ void TForm1::MarkFirstDifference()
     answer->setMark(index);
 }
 
-// The focused control comes into view with what it belongs to: a row's
-// box or button with the row's exercise, the scratch boxes and "Далее"
-// with the bit strings and the level, wherever the window has room for both.
+// The focused control comes into view with what the drill says belongs
+// with it, wherever the window has room for both.
 void TForm1::ShowInView(QWidget *focused)
 {
     if (!Shown(verticalScroll) && !Shown(horizontalScroll))
@@ -458,23 +457,7 @@ void TForm1::ShowInView(QWidget *focused)
     if (std::find(drill::Controls.begin(), drill::Controls.end(), name) == drill::Controls.end())
         return;
     const QRect own = ToRect(laid.Of(name).place);
-    QRect wanted = own;
-    const auto add = [&](std::string_view control) {
-        if (!control.empty())
-            wanted = wanted.united(ToRect(laid.Of(control).place));
-    };
-    bool inRow = false;
-    for (const drill::Row &row : drill::Rows) {
-        if (row.answer == name || row.button == name) {
-            inRow = true;
-            for (const std::string_view control : {row.captionLabel, row.exercise, row.answer, row.button})
-                add(control);
-        }
-    }
-    if (!inRow) {
-        for (const std::string_view control : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
-            add(control);
-    }
+    QRect wanted = ToRect(laid.ViewOf(name));
     const QSize viewport(Shown(verticalScroll) ? verticalScroll->x() : width(),
                          Shown(horizontalScroll) ? horizontalScroll->y() : height());
     if (wanted.height() > viewport.height())

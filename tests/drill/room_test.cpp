@@ -230,6 +230,25 @@ TEST(LayOutTest, levelPastTheMarginKeepsToIt)
     EXPECT_EQ(laid.Of(drill::LevelLabel).place.Right(), Right);
 }
 
+TEST(LayOutTest, focusedControlComesIntoViewWithWhatItBelongsTo)
+{
+    FakeMeasure measure(Dealt(20));
+    const drill::BoardLayout laid = drill::LayOut(Design(), Width, measure);
+    const auto holds = [](const Place &view, const Place &place) {
+        return view.x <= place.x && view.y <= place.y && place.Right() <= view.Right()
+            && place.Bottom() <= view.Bottom();
+    };
+    for (const std::string_view box : {"Edit1", "Button1"}) {
+        const Place view = laid.ViewOf(box);
+        for (const std::string_view part : {"Label1", "Label5", "Edit1", "Button1"})
+            EXPECT_TRUE(holds(view, laid.Of(part).place)) << box << " comes with " << part;
+        EXPECT_FALSE(holds(view, laid.Of("Label6").place)) << box << " comes alone with its row";
+    }
+    const Place view = laid.ViewOf(drill::NextButton);
+    for (const std::string_view part : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel, drill::LevelLabel})
+        EXPECT_TRUE(holds(view, laid.Of(part).place)) << "Далее comes with " << part;
+}
+
 TEST(LayOutTest, firstDifferenceOfTwoBitStrings)
 {
     struct Case
