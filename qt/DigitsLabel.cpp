@@ -4,6 +4,7 @@
 #include "DigitsLabel.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QPainter>
 #include <QPalette>
 #include <QTextLine>
@@ -36,6 +37,11 @@ void LayOutLines(QTextLayout &layout, const QString &text, const QFont &font, qr
 DigitsLabel::DigitsLabel(QWidget *parent)
     : QLabel(parent)
 {
+    // One digit a column, as two bit strings must be set to break alike:
+    // fonts with the metrics of Arial kern between ones, and Qt 6.8 kerns.
+    QFont unkerned;
+    unkerned.setKerning(false);
+    setFont(unkerned);
 }
 
 void DigitsLabel::setWrapped(bool wrap)

@@ -234,6 +234,9 @@ def common_rules(facts):
         "::highlight(%s) { background-color: var(--mark); color: var(--marked); text-decoration: underline; }" % MARK,
         "@media (forced-colors: active) { ::highlight(%s) { background-color: CanvasText; color: Canvas; } }"
         % MARK,
+        # One digit a column, as two bit strings must be set to break
+        # alike: fonts with the metrics of Arial kern between ones.
+        ".digits { font-kerning: none; font-variant-numeric: tabular-nums; }",
         ".level { font-size: %dpx; }" % facts["levelPixelSize"],
         ".bits-caption { display: none; }",
         ".licenses { margin: 8px; font-size: 12px; color: var(--quiet); }",
