@@ -53,10 +53,17 @@ constexpr std::array<std::string_view, Rows.size() + 3> GrowingLabels = [] {
     return labels;
 }();
 
+constexpr std::array<std::size_t, GrowingLabels.size()> GrowingIndices = [] {
+    std::array<std::size_t, GrowingLabels.size()> indices{};
+    for (std::size_t i = 0; i < GrowingLabels.size(); ++i)
+        indices[i] = IndexOf(GrowingLabels[i]);
+    return indices;
+}();
+
 constexpr std::array<bool, Controls.size()> IsLabel = [] {
     std::array<bool, Controls.size()> labels{};
-    for (const std::string_view label : GrowingLabels)
-        labels[IndexOf(label)] = true;
+    for (const std::size_t label : GrowingIndices)
+        labels[label] = true;
     for (const RowIndices &row : RowControls)
         labels[row.caption] = true;
     return labels;
@@ -164,7 +171,7 @@ BoardLayout LayOut(const Places &design, int width, TextMeasure &measure)
 
     const std::vector<int> natural = measure.OneLineWidths(GrowingLabels);
     for (std::size_t i = 0; i < GrowingLabels.size(); ++i)
-        at[IndexOf(GrowingLabels[i])].place.width = natural[i];
+        at[GrowingIndices[i]].place.width = natural[i];
     Place &level = at[Level].place;
     level.x = std::min(level.x, right - level.width);
 

@@ -143,8 +143,3 @@ void DigitsLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
 }
 
-void DigitsLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    update();
-}
