@@ -14,12 +14,21 @@
         browser: 'Этот браузер не может запустить программу: нужен более новый браузер.',
         load: 'Не удалось загрузить программу. Обновите страницу.',
         abort: 'Программа остановилась из-за ошибки. Обновите страницу.',
+        // No browser lets a page from a disk ask for its WebAssembly; the
+        // one-file copy carries its own.
+        disk: 'Эта страница открывается только с сайта. С диска откройте файл ' + ids.single +
+            ' из этой же папки.',
     };
+    const fromDisk = location.protocol === 'file:' && !document.getElementById(ids.embedded);
 
     // This script runs as soon as it has come, and asks for the WebAssembly
     // at once; the single file carries its WebAssembly in the page itself.
     const wasmFile = ids.wasm;
-    const early = wasmFile && typeof fetch === 'function' ? fetch(wasmFile, {credentials: 'same-origin'}) : null;
+    const SELF_CHECK_WAIT = 3000;
+    const RELOADED_AT = 'number-systems reloaded at';
+    const RELOAD_SPACING = 3600 * 1000;
+    const early = wasmFile && !fromDisk && typeof fetch === 'function' ?
+        fetch(wasmFile, {credentials: 'same-origin'}) : null;
     if (early)
         early.catch(() => {});
     if (document.readyState === 'loading')
@@ -48,8 +57,11 @@
             stop(page, 'browser');
             return;
         }
-        (typeof NumberSystems === 'function' || page.embedded ? start(page) : loadAgain().then(() => start(page)))
-            .catch(() => stop(page, 'load'));
+        if (fromDisk) {
+            stop(page, 'disk');
+            return;
+        }
+        (page.embedded ? start(page) : loaderRun().then(() => start(page))).catch(() => stop(page, 'load'));
         keepForOffline(page);
     }
 
@@ -95,7 +107,7 @@
             drill.deal();
             wire(page, drill);
             keepTheBoard(page, drill);
-            page.board.hidden = false;
+            delete page.board.dataset.loading;
             layOut(page, drill);
             performance.mark('dealt');
         });
@@ -148,6 +160,23 @@
         for (let i = 0; i < text.length; ++i)
             bytes[i] = text.charCodeAt(i);
         return bytes;
+    }
+
+    // The loader is deferred and this script is not, so this script may run
+    // before the loader, after it, or after it failed. Its own events say
+    // which, and by the window's load every script has run or failed.
+    function loaderRun() {
+        if (typeof NumberSystems === 'function')
+            return Promise.resolve();
+        if (document.readyState === 'complete')
+            return loadAgain();
+        const loader = document.getElementById(ids.loader);
+        return new Promise((resolve, reject) => {
+            const ran = () => typeof NumberSystems === 'function' ? resolve() : reject(new Error('no loader'));
+            loader.addEventListener('load', ran);
+            loader.addEventListener('error', reject);
+            addEventListener('load', ran);
+        }).catch(() => loadAgain());
     }
 
     // The loader, where it did not run, once more past the browser's cache
@@ -250,35 +279,67 @@
     // Over plain HTTP no service worker brings a new version, and a browser
     // may keep the page for days by its age alone: the page asks for itself
     // once a visit past that cache, and a page that names another loader is
-    // a new version, taken at once (the board comes back from the tab). Once
-    // a version only, in case something between keeps the old page still;
-    // and not for long, as the learner waits for it.
+    // a new version, taken at once (the board comes back from the tab).
+    // Not for long, as the learner waits for it: the request ends with the
+    // wait, or as the learner leaves, as Chromium keeps its cache entry of
+    // the page locked while one is open, and a reload or a second tab
+    // would wait for it too.
     function newerVersion(page) {
         if (page.embedded || !/^https?:$/.test(location.protocol) ||
             (navigator.serviceWorker && navigator.serviceWorker.controller))
             return Promise.resolve(false);
         const running = document.getElementById(ids.loader).getAttribute('src');
-        const asked = fetch(location.href, {cache: 'no-cache', credentials: 'same-origin'})
+        const ending = typeof AbortController === 'function' ? new AbortController() : null;
+        const asked = fetch(location.href, {cache: 'no-cache', credentials: 'same-origin',
+                                            signal: ending ? ending.signal : undefined})
             .then(answer => answer.ok ? answer.text() : '')
             .then(text => {
                 const loader = new DOMParser().parseFromString(text, 'text/html').getElementById(ids.loader);
                 const found = loader && loader.getAttribute('src');
-                const once = 'number-systems reloaded for ' + found;
-                if (!found || found === running || sessionStorage.getItem(once))
-                    return false;
-                sessionStorage.setItem(once, '1');
-                return true;
+                return Boolean(found) && found !== running && mayReload();
             })
             .catch(() => false);
-        return Promise.race([asked, new Promise(resolve => setTimeout(resolve, 3000, false))]);
+        const end = () => ending && ending.abort();
+        addEventListener('beforeunload', end);
+        const waited = new Promise(resolve => setTimeout(resolve, SELF_CHECK_WAIT, false));
+        return Promise.race([asked, waited]).then(newer => {
+            removeEventListener('beforeunload', end);
+            end();
+            return newer;
+        });
+    }
+
+    // A tab reloads for a new version once an hour at most, however the
+    // version is named: a host or a filter that writes something of its own
+    // into every answer, or something between that keeps the old page
+    // still, would otherwise have it reload for ever. Where the tab keeps
+    // nothing, it never does.
+    function mayReload() {
+        try {
+            const last = Number(sessionStorage.getItem(RELOADED_AT));
+            if (last && Math.abs(Date.now() - last) < RELOAD_SPACING)
+                return false;
+            sessionStorage.setItem(RELOADED_AT, String(Date.now()));
+            return sessionStorage.getItem(RELOADED_AT) !== null;
+        } catch (error) {
+            return false;
+        }
     }
 
     // After one visit the page opens with no network. A page opened from
-    // disk has nowhere to keep it.
+    // disk has nowhere to keep it. Where the site cannot be kept (a host or
+    // a filter that changes the page, a file missing), the page goes on
+    // from the network, and the console says why.
     function keepForOffline(page) {
         if (page.embedded || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
             return;
-        const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+        const notKept = reason => console.warn('number-systems: not kept for use offline: ' + reason);
+        navigator.serviceWorker.addEventListener('message', event => {
+            if (event.data && typeof event.data.notKept === 'string')
+                notKept(event.data.notKept);
+        });
+        navigator.serviceWorker.startMessages();
+        const register = () => navigator.serviceWorker.register('sw.js').catch(error => notKept(String(error)));
         if (document.readyState === 'complete')
             register();
         else

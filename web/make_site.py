@@ -25,14 +25,25 @@ import xml.etree.ElementTree as ElementTree
 # The room the window takes, in CSS pixels, with a margin; where there is
 # less, or a finger points, the board reflows in row order.
 DESKTOP_SIZE = (720, 540)
-# Phones zoom into any box whose text is smaller.
+# Phones zoom into any box whose text is smaller, in CSS pixels at the
+# browser's own text size, which the reflowed layout follows.
 NARROW_FONT = 16
+DEFAULT_TEXT_SIZE = 16
+
+
+def rem(pixels):
+    """A size at the browser's default text size that follows its text-size setting."""
+    return "%grem" % (pixels / DEFAULT_TEXT_SIZE)
 # The window's layout, in the source, of which the page is made.
 LAYOUT = os.path.join("qt", "Unit1.ui")
 # A text that a host sends as text/plain with no character set is read as
 # UTF-8 by every browser when it opens with this mark.
 BOM = "\ufeff"
 LICENSES_LINK = "Лицензии и исходный код · Licences and source"
+# What the page shows in the board's place while its WebAssembly loads.
+LOADING = "Программа загружается…"
+# The page and its WebAssembly in one file, which is what runs from a disk.
+SINGLE_FILE = "number-systems.html"
 # Each licence text, in the order the licence page lists them: its name in
 # the site, what it is, and where it comes from, given the source folder,
 # SOURCES.txt and GMP's notices (None: emscripten's run-time's, made here).
@@ -98,15 +109,19 @@ def read_layout(ui_file):
 def page_ids(form, facts):
     """The page's own elements, by what each is to the page's script and to
     the tests: the board, named as the window is, and its live region, named
-    as the drill names it; the message that stands in for the board where
+    as the drill names it; what stands in the board's place while it loads,
+    the message that stands in for the board where
     the drill cannot run, the single file's WebAssembly and the loader."""
-    return {"board": form, "announcement": facts["announcement"], "message": "Message", "embedded": "Wasm",
+    return {"board": form, "announcement": facts["announcement"], "indicator": "Loading", "message": "Message", "embedded": "Wasm",
             "loader": "Loader"}
 
 
 def data_attributes(ids):
-    """The page's ids on its script, which takes them from there."""
-    return " ".join('data-%s="%s"' % (role, html.escape(name, quote=True)) for role, name in ids.items())
+    """The page's ids on its script, which takes them from there, and the
+    name of the one file that runs from a disk, which it names where the
+    site's page is opened from one."""
+    return " ".join('data-%s="%s"' % (role, html.escape(name, quote=True))
+                    for role, name in [*ids.items(), ("single", SINGLE_FILE)])
 
 
 def bits_labels(facts):
@@ -208,7 +223,16 @@ def common_rules(facts):
         % (facts["layoutPixelSize"], ", ".join(['"%s"' % family for family in facts["standInFonts"]] + ["sans-serif"])),
         "a, a:visited { color: var(--link); }",
         "[hidden] { display: none !important; }",
-        ".message { margin: 16px; font-size: 16px; }",
+        # Text that is not the window's follows the browser's text size.
+        ".message { margin: 16px; font-size: 1rem; }",
+        # Until the drill deals, the board keeps its room, unseen and unheard,
+        # and where the loading takes long enough to notice, says so there.
+        "&[data-loading] { visibility: hidden; }",
+        ".loading { display: none; position: absolute; top: 0; left: 0; margin: 12px; font-size: 1rem; "
+        "color: var(--quiet); }",
+        "&[data-loading]:not([hidden]) ~ .loading { display: block; animation: 0s linear 0.3s both loading; }",
+        "@keyframes loading { from { visibility: hidden; } to { visibility: visible; } }",
+        "@media (scripting: none) { &, .loading { display: none !important; } }",
         ".unseen { position: absolute; width: 1px; height: 1px; overflow: hidden; clip-path: inset(50%); "
         "white-space: nowrap; }",
         "& input, & textarea, & button { font: inherit; color: inherit; margin: 0; "
@@ -239,7 +263,8 @@ def common_rules(facts):
         ".digits { font-kerning: none; font-variant-numeric: tabular-nums; }",
         ".level { font-size: %dpx; }" % facts["levelPixelSize"],
         ".bits-caption { display: none; }",
-        ".licenses { margin: 8px; font-size: 12px; color: var(--quiet); }",
+        ".licenses { margin: 8px; font-size: 0.75rem; color: var(--quiet); }",
+        ".licenses-page { margin: 16px; font-size: 1rem; line-height: 1.4; max-width: 50rem; }",
         ".licenses a, .licenses summary { color: var(--quiet); }",
         ".licenses pre { white-space: pre-wrap; }",
     ]
@@ -265,6 +290,7 @@ def desktop_rules(size, controls, order):
         "  & > * { position: absolute; }",
         "  .label { white-space: pre; }",
         "  .label.wrapped { white-space: pre-wrap; word-break: break-all; overflow-wrap: anywhere; }",
+        "  .loading { margin: 8px; }",
     ]
     for name in order:
         geometry = controls[name]["geometry"]
@@ -286,7 +312,7 @@ def narrow_rules(facts):
         "@media (max-width: %.2fpx), (max-height: %.2fpx), (pointer: coarse) {"
         % (DESKTOP_SIZE[0] - 0.02, DESKTOP_SIZE[1] - 0.02),
         "  & { display: grid; grid-template-columns: minmax(0, 1fr) auto; gap: 6px 8px; "
-        "padding: 12px; font-size: %dpx; }" % NARROW_FONT,
+        "padding: 12px; font-size: %s; }" % rem(NARROW_FONT),
         "  & > * { grid-column: 1 / -1; min-width: 0; }",
         "  & > input { grid-column: 1; min-height: 44px; }",
         "  & > input + button { grid-column: 2; min-height: 44px; min-width: 64px; }",
@@ -295,9 +321,9 @@ def narrow_rules(facts):
         "  & > .digits { overflow-wrap: anywhere; word-break: break-all; }",
         "  & > textarea { min-height: 88px; }",
         "  #%s { justify-self: end; min-height: 44px; min-width: 96px; margin-top: 10px; }" % facts["nextButton"],
-        "  & > .level { font-size: %dpx; grid-row: 1; }" % facts["levelPixelSize"],
+        "  & > .level { font-size: %s; grid-row: 1; }" % rem(facts["levelPixelSize"]),
         # The way to the licences is a target like every other.
-        "  .licenses { font-size: 16px; }",
+        "  .licenses { font-size: 1rem; }",
         "  .licenses a, .licenses summary { display: inline-flex; align-items: center; min-height: 44px; "
         "min-width: 44px; }",
         "}",
@@ -382,7 +408,9 @@ def page(title, body, head_extra, csp, lang="ru"):
 
 
 def board(title, size, controls, order, row_of, label_classes, facts, ids):
-    lines = ['<main id="%s" translate="no" aria-label="%s" data-desktop="%s" data-height="%d" hidden>'
+    # The heading leads to the board; the board's own layout has no room for it.
+    lines = ['<h1 class="unseen">%s</h1>' % html.escape(title),
+             '<main id="%s" translate="no" aria-label="%s" data-desktop="%s" data-height="%d" data-loading>'
              % (ids["board"], html.escape(title, quote=True), html.escape(desktop_query(), quote=True),
                 size["height"])]
     for name in order:
@@ -396,6 +424,7 @@ def board(title, size, controls, order, row_of, label_classes, facts, ids):
     # that comes within 0.1 s of the bit strings' own, which Firefox sends
     # beside it; a live region that is a plain section is always spoken.
     lines += ["</main>",
+              '<p id="%s" class="loading" aria-hidden="true">%s</p>' % (ids["indicator"], html.escape(LOADING)),
               '<div id="%s" class="unseen" aria-live="assertive" aria-atomic="true"></div>' % ids["announcement"],
               '<p id="%s" class="message" role="alert" hidden></p>' % ids["message"],
               '<noscript><p class="message">Для работы программы нужен JavaScript.</p></noscript>']
@@ -426,11 +455,13 @@ def license_page(title, archive):
                  '<span lang="en">the source of this version</span></li>'
                  % (html.escape(archive), html.escape(os.path.basename(archive))))
     return "\n".join([
+        '<main class="licenses-page">',
         "<h1>%s: лицензии и исходный код <span lang=\"en\">(licences and source)</span></h1>" % html.escape(title),
         license_intro(archive, "the site's "),
         "<ul>", *items, "</ul>",
-        '<p><a href="../">Вернуться к программе</a> · <a href="../" lang="en">Back to the '
-        "drill</a></p>",
+        "</main>",
+        '<nav class="licenses-page"><a href="../">Вернуться к программе</a> · '
+        '<a href="../" lang="en">Back to the drill</a></nav>',
     ])
 
 
@@ -585,7 +616,7 @@ def write_single_file(out, title, body, css, glue, app, wasm, license_texts, arc
         % (LICENSES_LINK, license_intro(archive, "the folder the file came from, or the site's "), carried),
     ])
     single = page(title, single_body, single_head, policy([glue, app], [inline_css]))
-    write(os.path.join(out, "number-systems.html"), single)
+    write(os.path.join(out, SINGLE_FILE), single)
 
 
 def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file, archive_file, out):
@@ -619,8 +650,10 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     write_page(out, title, body, named, ids)
     license_texts, archive = write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_file,
                                             named["style.css"])
-    write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg"],
-                 sorted(named.values()))
+    # The licences are kept with the rest: their page is one link away.
+    licences = ["licenses/index.html", *("licenses/" + name for name, _, _, _ in LICENSES)]
+    write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg",
+                                   *licences], sorted(named.values()))
     write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive, ids)
 
 

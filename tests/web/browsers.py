@@ -33,6 +33,17 @@ ENTER = "\ue007"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 
+def wait_until(condition, seconds=30):
+    """Whether condition() came true within the time; only a bound on
+    waiting for what a busy machine may be slow to show."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 class Unsupported(Exception):
     """What an engine, or its driver, cannot do."""
 
@@ -140,6 +151,9 @@ class Browser:
     def console_errors(self):
         raise Unsupported("%s's driver gives no console" % self.name)
 
+    def console_warnings(self):
+        raise Unsupported("%s's driver gives no console" % self.name)
+
     def printing(self, on):
         """The page laid out as it prints, or as it shows again."""
         raise Unsupported("%s's driver cannot lay a page out as it prints" % self.name)
@@ -187,7 +201,8 @@ class SeleniumBrowser(Browser):
 class ChromiumBrowser(SeleniumBrowser):
     name = "chromium"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None,
+                 text_size=None):
         if on_screen:
             # On the X server, where a screen reader follows it, its accessibility always on.
             self.driver = chromium.start(profile, "--force-renderer-accessibility", "--window-position=0,0",
@@ -210,6 +225,8 @@ class ChromiumBrowser(SeleniumBrowser):
             features = []
         self.features = features
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+        if text_size:
+            self.driver.execute_cdp_cmd("Page.setFontSizes", {"fontSizes": {"standard": text_size}})
         # The name of its windows, by which X finds them.
         self.window_class = "chromium"
 
@@ -234,6 +251,9 @@ class ChromiumBrowser(SeleniumBrowser):
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
+    def console_warnings(self):
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "WARNING"]
+
     def printing(self, on):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
                                     {"media": "print" if on else "", "features": self.features})
@@ -253,9 +273,13 @@ class ChromiumBrowser(SeleniumBrowser):
 class WebKitBrowser(SeleniumBrowser):
     name = "webkit"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None,
+                 text_size=None):
         if touch:
             raise Unsupported("WebKitGTK's driver has no touch screen to emulate, and its pointer is X's mouse")
+        if text_size:
+            raise Unsupported("MiniBrowser takes no text size from its driver, and its command line sets only "
+                              "WebKit's settings of text and truth, not the default font size")
         if scheme != "light":
             raise Unsupported("WebKitGTK's driver cannot ask a page for a dark or forced colour scheme")
         from selenium import webdriver
@@ -366,7 +390,8 @@ FIREFOX_PREFERENCES = {
 class FirefoxBrowser(Browser):
     name = "firefox"
 
-    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
+    def __init__(self, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None,
+                 text_size=None):
         self.touch = touch
         self.window_class = "firefox-esr"
         preferences = dict(FIREFOX_PREFERENCES)
@@ -379,6 +404,9 @@ class FirefoxBrowser(Browser):
                             "forced": {"browser.display.document_color_use": 2}}[scheme])
         if local_host:
             preferences["network.dns.localDomains"] = local_host[0]
+        if text_size:
+            # The page is in Russian, which Firefox sets in its Cyrillic fonts.
+            preferences.update({"font.size.variable.x-cyrillic": text_size, "font.size.variable.x-western": text_size})
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             prefs.writelines("user_pref(%s, %s);\n" % (json.dumps(key), json.dumps(value))
                              for key, value in preferences.items())
@@ -466,12 +494,18 @@ class FirefoxBrowser(Browser):
     def console_errors(self):
         """The errors logged since the last call, as Chromium's driver gives
         them: one test's error is not told again in the next test's."""
+        return self.console("error")
+
+    def console_warnings(self):
+        return self.console("warn")
+
+    def console(self, level):
         # Taken one by one: the reading thread may be adding one.
         events = []
         while self.bidi.events:
             events.append(self.bidi.events.pop(0))
         return [event["params"]["text"] for event in events
-                if event["method"] == "log.entryAdded" and event["params"].get("level") == "error"]
+                if event["method"] == "log.entryAdded" and event["params"].get("level") == level]
 
     def viewport(self, width, height):
         self.bidi.command("browsingContext.setViewport", context=self.context,
@@ -495,15 +529,17 @@ class FirefoxBrowser(Browser):
             self.process.kill()
 
 
-def start(engine, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None):
+def start(engine, profile, touch=False, on_screen=False, page="about:blank", scheme="light", local_host=None,
+          text_size=None):
     """A browser of the engine, on a profile folder of its own: headless,
     or on the X display in a window of 1000 by 700 for a screen reader,
     where the page it opens first has the keyboard; its system's colour
     scheme light, dark, or forced. local_host is (NAME, PORT): a name of
     the local network's own, as a school's server has, for this machine's
-    server on that port."""
+    server on that port. text_size is the browser's own default text
+    size, in CSS pixels, where it is not 16."""
     engines = {"chromium": ChromiumBrowser, "firefox": FirefoxBrowser, "webkit": WebKitBrowser}
-    return engines[engine](profile, touch, on_screen, page, scheme, local_host)
+    return engines[engine](profile, touch, on_screen, page, scheme, local_host, text_size)
 
 
 class Display:

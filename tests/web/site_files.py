@@ -36,4 +36,4 @@ def page_ids(site):
     found = [dict(DATA.findall(attributes)) for tag, attributes in tags
              if tag == "script" and "data-board=" in attributes]
     assert len(found) == 1, "%s names its elements on one script: %s" % (site, found)
-    return {role: name for role, name in found[0].items() if role != "wasm"}
+    return {role: name for role, name in found[0].items() if role not in ("wasm", "single")}

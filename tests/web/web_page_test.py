@@ -42,6 +42,8 @@ MESSAGES = {
     "broken loader": "Не удалось загрузить программу. Обновите страницу.",
     "loader of another build": "Не удалось загрузить программу. Обновите страницу.",
     "abort": "Программа остановилась из-за ошибки. Обновите страницу.",
+    "opened from disk": "Эта страница открывается только с сайта. С диска откройте файл %s из этой же папки."
+                        % make_site.SINGLE_FILE,
 }
 # Makes the drill abort at its next call out of the WebAssembly once the
 # test says so, through the drill's own abort, as a failed allocation or
@@ -137,14 +139,8 @@ class BrowserTest(unittest.TestCase):
         self.browser.get(address or self.address)
         self.wait_until_dealt()
 
-    # Only a bound on waiting for what a busy machine may be slow to show.
     def wait_until(self, condition, seconds=30):
-        deadline = time.monotonic() + seconds
-        while not condition():
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(0.05)
-        return True
+        return browsers.wait_until(condition, seconds)
 
     def settle(self):
         """Past the frame and the task after it, where an announcement would be made."""
@@ -676,6 +672,17 @@ class OfflineTest(BrowserTest):
         self.assertNotEqual(self.text("Label5"), first, "a new drill, dealt offline")
         self.enter("Edit1", written(int(self.text("Label5"), 16), 8))
         self.assertEqual(self.text("Button1"), "OK")
+        self.browser.script("document.querySelector('footer a').click()")
+        self.assertTrue(self.wait_until(lambda: self.browser.script(
+            "return location.pathname.endsWith('/licenses/index.html') && document.readyState === 'complete' &&"
+            " !!document.querySelector('main h1')")), "the licences, offline")
+        texts = self.browser.async_script(
+            "const done = arguments[0];"
+            "Promise.all([...document.querySelectorAll('li a[href$=\".txt\"]')].map(a => fetch(a.href)"
+            ".then(r => [a.getAttribute('href'), r.status], e => [a.getAttribute('href'), String(e)])))"
+            ".then(done);")
+        self.assertTrue(texts, "the licences page lists its texts")
+        self.assertEqual([status for _, status in texts], [200] * len(texts), texts)
         type(self).server, _ = serve.start(SITE, 0, SUB_PATH)
 
 
@@ -1032,7 +1039,8 @@ class FailureTest(BrowserTest):
     def page_text(self):
         """What the page shows, but for the link to its licences below it."""
         return self.browser.script(
-            "return [...document.body.children].filter(e => e.tagName !== 'FOOTER' && e.getClientRects().length)"
+            "return [...document.body.children].filter(e => e.tagName !== 'FOOTER' && e.getClientRects().length &&"
+            " e.getBoundingClientRect().width * e.getBoundingClientRect().height > 1)"
             ".map(e => e.innerText).join('').trim()")
 
     def message(self):
@@ -1103,6 +1111,10 @@ class FailureTest(BrowserTest):
         self.browser.get(self.hooked_site("delete window.WebAssembly;"))
         self.assertEqual(self.message(), MESSAGES["no WebAssembly"])
 
+    def test_the_sites_page_opened_from_disk_names_the_file_that_runs_there(self):
+        self.browser.get("file://" + os.path.join(SITE, "index.html"))
+        self.assertEqual(self.message(), MESSAGES["opened from disk"])
+
     def test_a_browser_without_script_is_told_so(self):
         try:
             self.browser.disable_script(True)
@@ -1111,6 +1123,38 @@ class FailureTest(BrowserTest):
         self.addCleanup(self.browser.disable_script, False)
         self.browser.get(self.address)
         self.assertEqual(self.page_text(), MESSAGES["no script"])
+
+
+class TextSizeTest(BrowserTest):
+    """A browser whose own text size is 24 px rather than 16."""
+
+    # Each kind of text, by what it is on the page.
+    KINDS = {"caption": ".caption", "exercise": ".exercise", "level": ".level", "box": "input",
+             "button": "button", "licences link": "footer a"}
+
+    def sizes(self, browser, width, height):
+        browser.viewport(width, height)
+        browser.get(self.address)
+        self.assertTrue(self.wait_until(lambda: browser.displayed(IDS["board"])))
+        return dict(zip(self.KINDS, browser.script(
+            "return arguments[0].map(s => parseFloat(getComputedStyle(document.querySelector(s)).fontSize))",
+            list(self.KINDS.values()))))
+
+    def test_the_reflowed_page_follows_the_browsers_text_size_and_the_windows_layout_keeps_its_own(self):
+        profile = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        try:
+            large = browsers.start(ENGINE, profile, text_size=24)
+        except Unsupported as error:
+            self.skipTest("%s: %s" % (ENGINE, error))
+        self.addCleanup(large.quit)
+        for layout, viewport, grows in [("reflowed", (400, 800), set(self.KINDS)),
+                                        ("the window's", (1024, 768), {"licences link"})]:
+            with self.subTest(layout=layout):
+                usual, larger = self.sizes(self.browser, *viewport), self.sizes(large, *viewport)
+                self.assertEqual({kind: larger[kind] / usual[kind] for kind in self.KINDS},
+                                 {kind: 1.5 if kind in grows else 1 for kind in self.KINDS})
+        self.browser.viewport(1024, 768)
 
 
 class LicensesTest(unittest.TestCase):
@@ -1179,6 +1223,25 @@ class LicensesTest(unittest.TestCase):
                     self.browser.get(address)
                     self.assertEqual(self.shown_first_line(), self.first_line(name))
         self.assertEqual(self.first_line("licenses/SOURCES.txt")[:17], "Системы счисления")
+
+    def test_each_page_has_a_heading_and_its_licences_lie_in_landmarks(self):
+        title = make_site.read_layout(os.path.join(SOURCE, make_site.LAYOUT))[1]
+        self.browser.get(self.address)
+        self.assertTrue(BrowserTest.wait_until(self, lambda: self.browser.displayed(IDS["board"])))
+        heading = self.browser.script("return [...document.querySelectorAll('h1')].map(h => "
+                                      "[h.textContent, h.getBoundingClientRect().width * h.getBoundingClientRect().height])")
+        self.assertEqual(len(heading), 1, "one heading of level 1")
+        self.assertEqual(heading[0][0], title)
+        self.assertLessEqual(heading[0][1], 1, "the heading leaves the window's layout as it is")
+        self.browser.get(self.address + "licenses/index.html")
+        outside = self.browser.script(
+            "const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+            "const found = [];"
+            "for (let node = walker.nextNode(); node; node = walker.nextNode())"
+            "  if (node.textContent.trim() && !node.parentElement.closest('main, nav, header, footer, aside'))"
+            "    found.push(node.textContent.trim());"
+            "return [found, [...document.querySelectorAll('main h1')].length];")
+        self.assertEqual(outside, [[], 1], "every text of the licences in a landmark, the heading in the main one")
 
     def test_the_single_file_carries_the_same_texts(self):
         self.browser.get("file://" + os.path.join(SITE, "number-systems.html"))

@@ -154,7 +154,7 @@ if (window.leftByThisVisit)
     return null;
 const ids = (document.querySelector('script[data-board]') || {dataset: {}}).dataset;
 const board = document.getElementById(ids.board), message = document.getElementById(ids.message);
-if (board && !board.hidden && document.getElementById('Label5').textContent.length === 5)
+if (board && !board.hidden && !('loading' in board.dataset) && document.getElementById('Label5').textContent.length === 5)
     return 'dealt';
 if (message && !message.hidden)
     return message.textContent;
