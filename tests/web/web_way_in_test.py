@@ -251,6 +251,9 @@ class WayInTest(unittest.TestCase):
                     if browser == 2 or not times:
                         self.doCleanups()
                         self.start(origin, rules)
+                    elif origin == ORIGINS[0]:
+                        # A learner's next visit, with the site kept by then.
+                        self.browser.async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
                     times[visit] = self.visit(how)
                     fetches[visit] = self.loader_fetches(self.last_navigation)
                 self.figures.append("a host taking 1 s a request, %s: %s" % (origin, ", ".join(
