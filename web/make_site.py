@@ -29,11 +29,6 @@ DESKTOP_SIZE = (720, 540)
 # browser's own text size, which the reflowed layout follows.
 NARROW_FONT = 16
 DEFAULT_TEXT_SIZE = 16
-
-
-def rem(pixels):
-    """A size at the browser's default text size that follows its text-size setting."""
-    return "%grem" % (pixels / DEFAULT_TEXT_SIZE)
 # The window's layout, in the source, of which the page is made.
 LAYOUT = os.path.join("qt", "Unit1.ui")
 # A text that a host sends as text/plain with no character set is read as
@@ -112,8 +107,13 @@ def page_ids(form, facts):
     as the drill names it; what stands in the board's place while it loads,
     the message that stands in for the board where
     the drill cannot run, the single file's WebAssembly and the loader."""
-    return {"board": form, "announcement": facts["announcement"], "indicator": "Loading", "message": "Message", "embedded": "Wasm",
-            "loader": "Loader"}
+    return {"board": form, "announcement": facts["announcement"], "indicator": "Loading", "message": "Message",
+            "embedded": "Wasm", "loader": "Loader"}
+
+
+def rem(pixels):
+    """A size given at the browser's default text size, which follows its text-size setting."""
+    return "%grem" % (pixels / DEFAULT_TEXT_SIZE)
 
 
 def data_attributes(ids):

@@ -342,9 +342,10 @@ class WayInTest(unittest.TestCase):
         loading = self.browser.rects(names)
         footer = self.footer()
         board, indicator = loading[IDS["board"]], loading[IDS["indicator"]]
-        self.assertTrue(board["x"] <= indicator["x"] and indicator["x"] + indicator["width"] <= board["x"] + board["width"]
-                        and board["y"] <= indicator["y"] and indicator["y"] + indicator["height"] <= board["y"] + board["height"],
-                        "the indicator %s stands in the board's place %s" % (indicator, board))
+        inside = all(board[start] <= indicator[start] and
+                     indicator[start] + indicator[extent] <= board[start] + board[extent]
+                     for start, extent in (("x", "width"), ("y", "height")))
+        self.assertTrue(inside, "the indicator %s stands in the board's place %s" % (indicator, board))
         held.set()
         self.visit_dealt()
         self.assertFalse(self.browser.displayed(IDS["indicator"]), "the indicator goes with the board dealt")
