@@ -7,6 +7,7 @@
 # releases, options or compilers sit side by side in one cache.
 #
 # Before use: set -euo pipefail, and call debian_sources CACHE_DIR.
+. "$(dirname "${BASH_SOURCE[0]}")/apt-sources.sh"
 jobs=$(nproc)
 
 # debian_sources CACHE_DIR: a private apt state that reads this machine's
@@ -27,14 +28,14 @@ private_apt() {
     release=$(. /etc/os-release && echo "${VERSION_CODENAME:-$ID}")
     apt_dir=$cache/$3-$release
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/archives/partial"
-    local sources
-    for sources in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$sources" ] || continue
-        sed "s/^Types:.*/Types: $type/" "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
-    done
-    if [ -s /etc/apt/sources.list ]; then
-        sed -n "s/^deb /$type /p" /etc/apt/sources.list >"$apt_dir/sources.list.d/sources.list"
-    fi
+    local sources file
+    sources=$(apt_sources) || exit 1
+    while IFS= read -r file; do
+        case $file in
+            *.sources) sed "s/^Types:.*/Types: $type/" "$file" >"$apt_dir/sources.list.d/$(basename "$file")" ;;
+            *) sed -n "s/^deb /$type /p" "$file" >"$apt_dir/sources.list.d/sources.list" ;;
+        esac
+    done <<<"$sources"
     apt_options=(-o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
                  -o Dir::Etc::SourceList=/dev/null -o "Dir::Cache=$apt_dir"
                  -o "Dir::Cache::archives=$apt_dir/archives" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
