@@ -34,8 +34,7 @@ hunt() {
     for run in $(seq "${planned[$when]}"); do
         log=$logs/$when-$run.log
         ctest --test-dir "$build" -R "$regex" --output-on-failure >"$log" 2>&1 || true
-        # Lines such as "1/3 Test #5: web_page_in_chromium ....   Passed   45.3 sec",
-        # where a parameterised test's name is followed by "# GetParam() = ...".
+        # Lines such as "1/3 Test #5: web_page_in_chromium ....   Passed   45.3 sec".
         while read -r name result; do
             [ -n "${passed[$name,quiet]+set}" ] || { tests+=("$name"); passed[$name,quiet]=0; passed[$name,loaded]=0; }
             [ "$result" = Passed ] && passed[$name,$when]=$((passed[$name,$when] + 1))

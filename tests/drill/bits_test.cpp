@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "Bits.h"
+#include "NamedCase.h"
 #include "Oracle.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,12 @@ using drill::OctToBits;
 
 namespace {
 
-struct ExpansionCase
+struct ExpansionCase : named::Case
 {
-    const char *name;
     drill::Expansion expand;
     std::string input;
     std::string bits;
 };
-
-// ctest lists each case by what it prints as.
-void PrintTo(const ExpansionCase &expansion, std::ostream *out)
-{
-    *out << expansion.name;
-}
 
 class ExpansionTest : public testing::TestWithParam<ExpansionCase>
 {
@@ -40,11 +34,6 @@ class ExpansionTest : public testing::TestWithParam<ExpansionCase>
 TEST_P(ExpansionTest, givesBitString)
 {
     EXPECT_EQ(GetParam().expand(GetParam().input), GetParam().bits);
-}
-
-std::string NameOf(const testing::TestParamInfo<ExpansionCase> &info)
-{
-    return info.param.name;
 }
 
 const std::string TwoTo64 = "1" + std::string(64, '0');
@@ -71,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, ExpansionTest, testing::Values(
     ExpansionCase{"binKeepsDigits", BinToBits, "0010110", "10110"},
     ExpansionCase{"binZeros", BinToBits, "000", "0"},
     ExpansionCase{"binEmpty", BinToBits, "", ""}),
-    NameOf);
+    named::ByName);
 
 INSTANTIATE_TEST_SUITE_P(OtherCharacters, ExpansionTest, testing::Values(
     ExpansionCase{"hexUpperCase", HexToBits, "1F", "11111"},
@@ -87,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(OtherCharacters, ExpansionTest, testing::Values(
     ExpansionCase{"binTwoKept", BinToBits, "12", "12"},
     ExpansionCase{"binEmojiKept", BinToBits, "\xF0\x9F\x98\x80" "1", "\xF0\x9F\x98\x80" "1"},
     ExpansionCase{"hexControlKept", HexToBits, "\x01", "\x01"}),
-    NameOf);
+    named::ByName);
 
 INSTANTIATE_TEST_SUITE_P(Decimal, ExpansionTest, testing::Values(
     ExpansionCase{"decZero", DecToBits, "0", "0"},
@@ -103,22 +92,16 @@ INSTANTIATE_TEST_SUITE_P(Decimal, ExpansionTest, testing::Values(
     ExpansionCase{"decHexDigitKeptLessBlanks", DecToBits, " 1 2a ", "12a"},
     ExpansionCase{"decSignKept", DecToBits, "-5", "-5"},
     ExpansionCase{"decCyrillicKept", DecToBits, "\xD0\xB5" "1", "\xD0\xB5" "1"}),
-    NameOf);
+    named::ByName);
 
-struct OracleCase
+struct OracleCase : named::Case
 {
-    const char *name;
     Expansion expand;
     std::string_view alphabet;
     int base;
     std::size_t maxDigits;
     int rounds;
 };
-
-void PrintTo(const OracleCase &sample, std::ostream *out)
-{
-    *out << sample.name;
-}
 
 class ExpansionOracleTest : public testing::TestWithParam<OracleCase>
 {
@@ -148,6 +131,6 @@ INSTANTIATE_TEST_SUITE_P(Oracle, ExpansionOracleTest, testing::Values(
     OracleCase{"decHundredsOfThousandsOfDigits", DecToBits, "0123456789", 10, 300000, 3},
     OracleCase{"decMostlyZeros", DecToBits, "0000000001", 10, 2000, 100},
     OracleCase{"decMostlyNines", DecToBits, "9999999990", 10, 2000, 100}),
-    [](const testing::TestParamInfo<OracleCase> &info) { return std::string(info.param.name); });
+    named::ByName);
 
 } // namespace

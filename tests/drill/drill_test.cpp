@@ -4,6 +4,7 @@
 #include "Drill.h"
 #include "Heard.h"
 #include "MemoryBoard.h"
+#include "NamedCase.h"
 #include "Shown.h"
 #include "Oracle.h"
 #include "Random.h"
@@ -241,9 +242,8 @@ TEST(DealTest, changesOnlyTheExerciseLabels)
     EXPECT_EQ(Snapshot(board), expected);
 }
 
-struct CheckCase
+struct CheckCase : named::Case
 {
-    const char *name;
     // By its answer box, which oracle::RowOf checks as the table compiles.
     const oracle::Row *row;
     std::string exercise;
@@ -252,12 +252,6 @@ struct CheckCase
     std::string answerBits;
     bool agreed;
 };
-
-// ctest lists each case by what it prints as.
-void PrintTo(const CheckCase &check, std::ostream *out)
-{
-    *out << check.name;
-}
 
 class CheckTest : public testing::TestWithParam<CheckCase>
 {
@@ -330,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckTest, testing::Values(
     CheckCase{"binaryToDecimalWrong", BinaryToDecimal, "100000000000000", "16383", "100000000000000", "11111111111111", false},
     CheckCase{"binaryToDecimalMarkKept", BinaryToDecimal, "100000000000000", "16384!", "100000000000000", "16384!", false},
     CheckCase{"binaryToDecimalBlank", BinaryToDecimal, "000000000000000", " ", "0", "", false}),
-    [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+    named::ByName);
 
 TEST(CheckTest, wrongAnswerKeepsMark)
 {
@@ -348,17 +342,11 @@ TEST(CheckTest, wrongAnswerKeepsMark)
     EXPECT_EQ(board.ReadText("Label20"), "111");
 }
 
-struct RefusalCase
+struct RefusalCase : named::Case
 {
-    const char *name;
     std::string control;
     std::string text;
 };
-
-void PrintTo(const RefusalCase &refusal, std::ostream *out)
-{
-    *out << refusal.name;
-}
 
 class AdvanceRefusalTest : public testing::TestWithParam<RefusalCase>
 {
@@ -390,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, AdvanceRefusalTest, testing::Values(
     RefusalCase{"lowerCaseOk", "Button4", "ok"},
     RefusalCase{"okWithTrailingBlank", "Button8", "OK "},
     RefusalCase{"levelWhoseDigitCountWouldOverflow", "Label21", "429496729"}),
-    [](const testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
+    named::ByName);
 
 TEST(AdvanceTest, raisesLevelClearsMarksAndDealsLonger)
 {
@@ -707,9 +695,8 @@ TEST(KeepTest, theAnswersBitsAreKeptAsTheirBoxWhileItHoldsTheAnswerChecked)
 }
 
 // What a tab's storage has room for, beyond what the board always keeps.
-struct BudgetCase
+struct BudgetCase : named::Case
 {
-    const char *name;
     std::size_t room;
     // Whole, or cut to a start of its text (less for a scratch box, and
     // nothing past what did not fit).
@@ -765,7 +752,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BudgetCase{"none", 0, false, false}, BudgetCase{"halfTheAnswer", 1500, false, false},
                     BudgetCase{"theAnswersAndHalfTheNote", 5000, true, false},
                     BudgetCase{"everything", 100000, true, true}),
-    [](const testing::TestParamInfo<BudgetCase> &info) { return std::string(info.param.name); });
+    named::ByName);
 
 TEST(RestoreTest, theFuzzSeedsOfKeptBoardsAreTakenOrRefusedAsMeant)
 {
@@ -785,9 +772,8 @@ TEST(RestoreTest, theFuzzSeedsOfKeptBoardsAreTakenOrRefusedAsMeant)
     }
 }
 
-struct RestoreRefusalCase
+struct RestoreRefusalCase : named::Case
 {
-    const char *name;
     std::function<std::string(KeptParts &)> spoil;
 };
 
@@ -906,6 +892,6 @@ INSTANTIATE_TEST_SUITE_P(
                                const std::size_t memo = kept.rfind("Memo4 ");
                                return kept.substr(0, memo) + "Memo4 99\n\n";
                            }}),
-    [](const testing::TestParamInfo<RestoreRefusalCase> &info) { return std::string(info.param.name); });
+    named::ByName);
 
 } // namespace
