@@ -6,8 +6,10 @@
 // base (blanks, leading zeros and upper-case hexadecimal allowed), has the
 // exercise's value, and a mark that reads "OK" stays "OK".
 //
-// Input: the first byte picks the row (its bits 0 to 2, in the rows' order
-// top to bottom) and whether the mark already reads "OK" (bit 3); the bytes up to the first newline are the
+// Input: the first byte says whether the mark already reads "OK" (bit 3),
+// and picks the row: its other seven bits, as a number, modulo the number of
+// checked rows, in the rows' order top to bottom (so '0' to '7' are rows 1
+// to 8 while there are eight); the bytes up to the first newline are the
 // exercise, where a digit of the row's base stands for itself and any other
 // byte for its value modulo the base; everything after the newline is the
 // answer. So "00001f\n37" is row 1, exercise 0001f, answer 37.
@@ -27,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 2)
         return 0;
-    static_assert(oracle::CheckedRows.size() == 8, "the first byte's three low bits pick one of eight rows");
-    const oracle::Row &row = oracle::CheckedRows[data[0] & 7];
+    const unsigned pick = (data[0] & 0xF0u) >> 1 | (data[0] & 7u);
+    const oracle::Row &row = oracle::CheckedRows[pick % oracle::CheckedRows.size()];
     const bool marked = (data[0] & 8) != 0;
 
     const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);

@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -38,8 +40,16 @@ inline constexpr std::array<Row, 9> Rows{{
     {"2 - > 8", "Label17", "Label18", 2, 3, {}, 0, {}},
 }};
 
-// The rows with an answer box and a button.
-inline constexpr std::span<const Row, 8> CheckedRows(Rows.data(), 8);
+// The rows with an answer box and a button, which come first.
+inline constexpr std::size_t CheckedRowCount = [] {
+    std::size_t count = 0;
+    while (count < Rows.size() && !Rows[count].button.empty())
+        ++count;
+    return count;
+}();
+static_assert(std::all_of(Rows.begin() + CheckedRowCount, Rows.end(), [](const Row &row) { return row.button.empty(); }),
+              "the rows with an answer box and a button come first");
+inline constexpr std::span<const Row, CheckedRowCount> CheckedRows(Rows.data(), CheckedRowCount);
 
 // The row of an answer box, by the box's name; a name of no box does not compile.
 consteval const Row &RowOf(std::string_view answer)
