@@ -142,6 +142,22 @@ enum class Answer { Right, Wrong, Empty };
 // What the learner has done at a level before its texts are looked at.
 enum class Checked { Nothing, Edit1OneTooMany, Edit6Right, Edit7WithCyrillicC };
 
+// Every control the tests find by name: each row's, the bit strings, the
+// level, "Далее" and the scratch boxes.
+QStringList NamedControls()
+{
+    QStringList names;
+    for (const oracle::Row &row : oracle::Rows) {
+        for (const std::string_view name : {row.captionLabel, row.exercise, row.answer, row.button}) {
+            if (!name.empty())
+                names << ToQString(name);
+        }
+    }
+    for (const char *name : {"Label19", "Label20", "Label21", "Button9", "Memo1", "Memo2", "Memo3", "Memo4"})
+        names << QString::fromLatin1(name);
+    return names;
+}
+
 // The texts that grow with the level.
 QStringList GrowingLabels()
 {
@@ -189,6 +205,7 @@ private slots:
     void init();
     void cleanup();
 
+    void hasEveryNamedControl();
     void startsWithDealtExercisesAndLayoutTexts();
     void placesEveryControl_data();
     void placesEveryControl();
@@ -247,6 +264,14 @@ void WindowTest::init()
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // A window without one of them fails hasEveryNamedControl, naming it;
+    // the other tests would only fail for want of it.
+    if (QTest::currentTestFunction() != QLatin1String("hasEveryNamedControl")) {
+        for (const QString &name : NamedControls()) {
+            if (!form->findChild<QWidget *>(name))
+                QSKIP(qPrintable(QStringLiteral("the window has no control %1").arg(name)));
+        }
+    }
 }
 
 void WindowTest::cleanup()
@@ -320,6 +345,17 @@ void WindowTest::answer(const RowOfWindow &row, const QString &text)
     box->clear();
     QTest::keyClicks(box, text);
     QTest::mouseClick(control(row.button), Qt::LeftButton);
+}
+
+void WindowTest::hasEveryNamedControl()
+{
+    QStringList missing;
+    for (const QString &name : NamedControls()) {
+        if (!form->findChild<QWidget *>(name))
+            missing << name;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("qt/Unit1.ui has no control named %1").arg(
+                                    missing.join(QStringLiteral(", ")))));
 }
 
 void WindowTest::startsWithDealtExercisesAndLayoutTexts()
