@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -324,6 +325,53 @@ INSTANTIATE_TEST_SUITE_P(Rows, CheckTest, testing::Values(
     CheckCase{"binaryToDecimalWrong", BinaryToDecimal, "100000000000000", "16383", "100000000000000", "11111111111111", false},
     CheckCase{"binaryToDecimalMarkKept", BinaryToDecimal, "100000000000000", "16384!", "100000000000000", "16384!", false},
     CheckCase{"binaryToDecimalBlank", BinaryToDecimal, "000000000000000", " ", "0", "", false}),
+    named::ByName);
+
+// What a learner may type or paste besides digits: blanks between digits
+// are read past, anything else is shown as it is and never agrees.
+INSTANTIATE_TEST_SUITE_P(OddAnswers, CheckTest, testing::Values(
+    CheckCase{"cyrillicLookAlikeLetters", OctalToHex, "05316", "\xD0\xB0\xD1\x81\xD0\xB5", "101011001110",
+              "\xD0\xB0\xD1\x81\xD0\xB5", false},
+    CheckCase{"blanksBetweenDigits", HexToDecimal, "0a3c1", " 41 921 ", "1010001111000001", "1010001111000001", true},
+    CheckCase{"tabBetweenDigits", DecimalToOctal, "00255", "3\t77", "11111111", "11111111", true},
+    CheckCase{"plusSign", OctalToDecimal, "00017", "+15", "1111", "+15", false},
+    CheckCase{"minusSign", HexToOctal, "0001f", "-37", "11111", "-011111", false},
+    CheckCase{"hexPrefix", DecimalToHex, "00255", "0xff", "11111111", "x11111111", false},
+    CheckCase{"controlCharacter", DecimalToOctal, "00255", "\x01" "377", "11111111", "\x01" "011111111", false},
+    CheckCase{"rightToLeftMark", BinaryToDecimal, "000000000011111", "\xE2\x80\x8F" "31", "11111",
+              "\xE2\x80\x8F" "31", false},
+    CheckCase{"emoji", BinaryToHex, "000000000011111", "1f\xF0\x9F\x98\x80", "11111", "11111\xF0\x9F\x98\x80", false},
+    CheckCase{"markup", HexToDecimal, "0a3c1", "<i>41921</i>", "1010001111000001", "<i>41921</i>", false}),
+    named::ByName);
+
+std::string MillionRandomDigits()
+{
+    std::string digits(1'000'000, '0');
+    std::mt19937 engine(1);
+    for (char &digit : digits)
+        digit = static_cast<char>('0' + engine() % 10);
+    digits.front() = '9';
+    return digits;
+}
+
+std::string MillionLettersYa()
+{
+    std::string letters;
+    for (int i = 0; i < 1'000'000; ++i)
+        letters += "\xD1\x8F";
+    return letters;
+}
+
+// Answers a million characters long, as a paste gives them.
+INSTANTIATE_TEST_SUITE_P(MillionCharacters, CheckTest, testing::Values(
+    CheckCase{"decimalRightBehindLeadingZeros", HexToDecimal, "0a3c1", std::string(999'995, '0') + "41921",
+              "1010001111000001", "1010001111000001", true},
+    CheckCase{"hexRightBehindLeadingZeros", OctalToHex, "05316", std::string(999'997, '0') + "ACE", "101011001110",
+              "101011001110", true},
+    CheckCase{"decimalOfAMillionSignificantDigits", OctalToDecimal, "00017", MillionRandomDigits(), "1111",
+              oracle::Write(*oracle::Read(MillionRandomDigits(), 10), 2), false},
+    CheckCase{"cyrillicLetters", BinaryToDecimal, "000000000011111", MillionLettersYa(), "11111", MillionLettersYa(),
+              false}),
     named::ByName);
 
 TEST(CheckTest, wrongAnswerKeepsMark)
