@@ -407,8 +407,9 @@ void Drill::Button9Click()
         if (board.ReadText(button) != MarkOk)
             return;
     }
-    // The level label is written only here, so it always parses; refusing
-    // rather than overflowing keeps that true at any level.
+    // The level label is written only by the drill, here and by a restore
+    // that takes only a level it could have made, so it always parses;
+    // refusing rather than overflowing keeps that true at any level.
     const std::optional<std::int32_t> level = ParseLevel(board.ReadText(LevelLabel));
     if (!level || *level >= MaxLevel)
         return;

@@ -30,7 +30,8 @@ inline constexpr std::string_view AnswerBitsLabel = "Label20";
 inline constexpr std::string_view LevelLabel = "Label21";
 inline constexpr std::string_view NextButton = "Button9";
 inline constexpr std::string_view NextCaption = "Далее";
-// Scratch boxes: the drill never reads or writes them.
+// Scratch boxes, the learner's own: the drill only keeps them with the
+// board and puts them back.
 inline constexpr std::array<std::string_view, 4> Memos{"Memo1", "Memo2", "Memo3", "Memo4"};
 
 struct Row
@@ -147,10 +148,9 @@ const Row *RowOfButton(std::string_view button);
 inline constexpr std::int32_t MaxLevel = INT32_MAX / 5;
 
 // The drill's handlers, run on the board it is given. FormCreate deals the
-// first level; a click on a row's button checks that row (Button1Click,
-// Button2Click, ... in the row table's order of buttons), and on Button9,
-// Button9Click advances. After a check or an advance the board announces its
-// result, wherever the learner's focus is.
+// first level; Click on a row's button checks that row, and on Button9
+// advances (Button9Click). After a check or an advance the board announces
+// its result, wherever the learner's focus is.
 class Drill
 {
 public:

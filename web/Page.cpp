@@ -164,8 +164,8 @@ EMSCRIPTEN_KEEPALIVE void LayOut()
         page->board.LayOut();
 }
 
-// When the page comes back from the browser's back-forward cache, which
-// WebKit empties the answer boxes in: the board comes back as kept.
+// When the page comes back from the browser's back-forward cache: the board
+// comes back as kept, whatever the browser did with its boxes meanwhile.
 EMSCRIPTEN_KEEPALIVE void Reshow()
 {
     if (!page)

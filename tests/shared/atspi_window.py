@@ -14,13 +14,13 @@ from rows import CHECKED_ROWS, DIGITS, box_heard, button_heard, level_heard
 
 TITLE = "Системы счисления"
 
-# Rows with a button, by their answer boxes in the window's tab order:
-# caption, exercise base, answer base.
-ROWS = {row.answer: (row.caption, row.base, row.answer_base)
-        for row in sorted(CHECKED_ROWS, key=lambda row: row.answer)}
 # The window's tab order, as its layout gives it.
 TAB_ORDER = [stop.text for stop in ElementTree.parse(
     os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "qt", "Unit1.ui")).getroot().iter("tabstop")]
+# Rows with a button, by their answer boxes in the window's tab order:
+# caption, exercise base, answer base.
+ROWS = {row.answer: (row.caption, row.base, row.answer_base)
+        for row in sorted(CHECKED_ROWS, key=lambda row: TAB_ORDER.index(row.answer))}
 BUTTON_CAPTIONS = {row.button: row.caption for row in sorted(CHECKED_ROWS, key=lambda row: row.button)}
 # Qt has reported a line edit as either over the years.
 TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
