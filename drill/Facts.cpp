@@ -126,6 +126,12 @@ std::string FactsJson()
                                      {"markOk", MarkOk}, {"levelCaption", LevelCaption}, {"digits", Digits},
                                      {"announcement", Announcement}})
         json.Key(key).String(value);
+    // What a screen reader is told, for the tests in Python to check their
+    // own words against: of the first row marked "OK", and of level 2.
+    for (const auto &[key, value] : {std::pair{"buttonHeard", ButtonName(Rows[0].caption, MarkOk)},
+                                     {"boxHeard", AnswerBoxName(Rows[0].caption, MarkOk)},
+                                     {"levelHeard", LevelName("2")}})
+        json.Key(key).String(value);
     for (const auto &[key, value] : {std::pair{"shownBytes", static_cast<long long>(ShownBytes)},
                                      {"layoutPixelSize", LayoutPixelSize}, {"levelPixelSize", LevelPixelSize}})
         json.Key(key).Number(value);

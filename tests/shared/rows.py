@@ -67,6 +67,12 @@ def differences(facts):
                              % (number, field, getattr(drill, field), getattr(expected, field)))
     if facts["digits"] != DIGITS:
         found.append("the drill's digits are %r, the tests expect %r" % (facts["digits"], DIGITS))
+    heard = {"buttonHeard": button_heard(ROWS[0].caption, "OK"), "boxHeard": box_heard(ROWS[0].caption, "OK"),
+             "levelHeard": level_heard(2)}
+    for key, expected in heard.items():
+        if facts[key] != expected:
+            found.append("a screen reader is told %r by the drill (%s), the tests expect %r"
+                         % (facts[key], key, expected))
     return found
 
 
