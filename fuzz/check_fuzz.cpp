@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Exercises are dealt in lower case.
         const int value = c >= 'A' && c <= 'Z' ? 99 : oracle::DigitValue(c);
         exercise.push_back(drill::Digits[static_cast<std::size_t>(
-            value < row.from ? value : static_cast<unsigned char>(c) % row.from)]);
+            value < row.base ? value : static_cast<unsigned char>(c) % row.base)]);
     }
     if (exercise.empty())
         return 0;
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     session.Click(row.button);
 
-    const std::optional<oracle::Number> given = oracle::Read(answer, row.to);
-    const bool right = given && *given == *oracle::Read(exercise, row.from);
+    const std::optional<oracle::Number> given = oracle::Read(answer, row.answerBase);
+    const bool right = given && *given == *oracle::Read(exercise, row.base);
     if (board.ReadText(row.button) != ((marked || right) ? "OK" : "None"))
         std::abort();
     if (board.ReadText(row.exercise) != exercise || board.ReadText(row.answer) != answer)

@@ -97,12 +97,12 @@ TEST(RowsTest, drillDealsTheRowsTheLearnerMeets)
         EXPECT_EQ(row.caption, expected.caption);
         EXPECT_EQ(row.captionLabel, expected.captionLabel);
         EXPECT_EQ(row.exercise, expected.exercise);
-        EXPECT_EQ(row.base, expected.from);
-        EXPECT_EQ(row.lengthFactor, expected.length);
+        EXPECT_EQ(row.base, expected.base);
+        EXPECT_EQ(row.lengthFactor, expected.lengthFactor);
         EXPECT_EQ(row.answer, expected.answer);
         EXPECT_EQ(row.button, expected.button);
         if (!expected.answer.empty()) {
-            EXPECT_EQ(row.answerBase, expected.to);
+            EXPECT_EQ(row.answerBase, expected.answerBase);
         }
     }
 }
@@ -696,7 +696,7 @@ TEST(RestoreTest, aBoardKeptInTheFormerFormComesBack)
         kept.append(name).append(" ").append(std::to_string(text.size())).append("\n").append(text).append("\n");
     };
     for (const oracle::Row &row : oracle::Rows)
-        add(row.exercise, std::string(5u * row.length, '1'));
+        add(row.exercise, std::string(5u * row.lengthFactor, '1'));
     add("Label19", "10001");
     add("Label20", "1111");
     add("Label21", "1");

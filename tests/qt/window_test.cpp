@@ -323,13 +323,13 @@ std::map<std::string, std::string> WindowTest::snapshot() const
 
 QString WindowTest::exerciseIn(const RowOfWindow &row, int base, int offset) const
 {
-    const oracle::Number value = *oracle::Read(form->ReadText(row.exercise), row.from) + offset;
+    const oracle::Number value = *oracle::Read(form->ReadText(row.exercise), row.base) + offset;
     return QString::fromStdString(oracle::Write(value, base));
 }
 
 QString WindowTest::rightAnswer(const RowOfWindow &row, int offset) const
 {
-    return exerciseIn(row, row.to, offset);
+    return exerciseIn(row, row.answerBase, offset);
 }
 
 QString WindowTest::bitsOf(const RowOfWindow &row, int offset) const
@@ -380,8 +380,8 @@ void WindowTest::startsWithDealtExercisesAndLayoutTexts()
 
     for (const oracle::Row &row : oracle::Rows) {
         const QString text = control<QLabel>(row.exercise)->text();
-        QCOMPARE(text.size(), 5 * row.length);
-        const QString digits = QStringLiteral("0123456789abcdef").left(row.from);
+        QCOMPARE(text.size(), 5 * row.lengthFactor);
+        const QString digits = QStringLiteral("0123456789abcdef").left(row.base);
         for (const QChar c : text)
             QVERIFY2(digits.contains(c), qPrintable(ToQString(row.exercise) + ": " + text));
     }
@@ -469,7 +469,7 @@ void WindowTest::wholeLevelAdvancesWithNext()
         expected[std::string(row.button)] = "None";
     for (const oracle::Row &row : oracle::Rows) {
         const QString text = control<QLabel>(row.exercise)->text();
-        QCOMPARE(text.size(), 10 * row.length);
+        QCOMPARE(text.size(), 10 * row.lengthFactor);
         expected[std::string(row.exercise)] = text.toStdString();
     }
     QCOMPARE(snapshot(), expected);

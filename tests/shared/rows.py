@@ -13,20 +13,21 @@ import json
 import sys
 
 # The exercise's length is in units of the level's digit count.
-Row = collections.namedtuple("Row", "caption exercise base length answer answer_base button caption_label")
+# The fields and their order are the drill's own table's (drill/Drill.h).
+Row = collections.namedtuple("Row", "caption_label caption exercise base length_factor answer answer_base button")
 
 # Top to bottom; rows 5 and 6 take their buttons crosswise, and the last row
 # has nothing to answer.
 ROWS = [
-    Row("16 - > 8", "Label5", 16, 1, "Edit1", 8, "Button1", "Label1"),
-    Row("16 - > 10", "Label6", 16, 1, "Edit2", 10, "Button2", "Label4"),
-    Row("8 - > 10", "Label7", 8, 1, "Edit3", 10, "Button3", "Label3"),
-    Row("8 - > 16", "Label8", 8, 1, "Edit4", 16, "Button4", "Label2"),
-    Row("10 - > 16", "Label11", 10, 1, "Edit7", 16, "Button6", "Label9"),
-    Row("10 - > 8", "Label12", 10, 1, "Edit8", 8, "Button5", "Label10"),
-    Row("2 - > 16", "Label13", 2, 3, "Edit5", 16, "Button7", "Label15"),
-    Row("2 - > 10", "Label14", 2, 3, "Edit6", 10, "Button8", "Label16"),
-    Row("2 - > 8", "Label18", 2, 3, None, None, None, "Label17"),
+    Row("Label1", "16 - > 8", "Label5", 16, 1, "Edit1", 8, "Button1"),
+    Row("Label4", "16 - > 10", "Label6", 16, 1, "Edit2", 10, "Button2"),
+    Row("Label3", "8 - > 10", "Label7", 8, 1, "Edit3", 10, "Button3"),
+    Row("Label2", "8 - > 16", "Label8", 8, 1, "Edit4", 16, "Button4"),
+    Row("Label9", "10 - > 16", "Label11", 10, 1, "Edit7", 16, "Button6"),
+    Row("Label10", "10 - > 8", "Label12", 10, 1, "Edit8", 8, "Button5"),
+    Row("Label15", "2 - > 16", "Label13", 2, 3, "Edit5", 16, "Button7"),
+    Row("Label16", "2 - > 10", "Label14", 2, 3, "Edit6", 10, "Button8"),
+    Row("Label17", "2 - > 8", "Label18", 2, 3, None, None, None),
 ]
 CHECKED_ROWS = [row for row in ROWS if row.button]
 DIGITS = "0123456789abcdef"
@@ -59,8 +60,8 @@ def differences(facts):
     if len(facts["rows"]) != len(ROWS):
         found.append("the drill has %d rows, not %d" % (len(facts["rows"]), len(ROWS)))
     for number, (expected, row) in enumerate(zip(ROWS, facts["rows"]), 1):
-        drill = Row(row["caption"], row["exercise"], row["base"], row["lengthFactor"], row["answer"],
-                    row["answerBase"], row["button"], row["captionLabel"])
+        drill = Row(row["captionLabel"], row["caption"], row["exercise"], row["base"], row["lengthFactor"],
+                    row["answer"], row["answerBase"], row["button"])
         for field in Row._fields:
             if getattr(drill, field) != getattr(expected, field):
                 found.append("row %d: the drill's %s is %r, the tests expect %r"

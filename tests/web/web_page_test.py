@@ -195,7 +195,7 @@ class DrillTest(BrowserTest):
         for row in ROWS:
             with self.subTest(row=row.caption):
                 text = self.text(row.exercise)
-                self.assertEqual(len(text), 5 * row.length)
+                self.assertEqual(len(text), 5 * row.length_factor)
                 self.assertTrue(set(text) <= set(DIGITS[:row.base]), text)
         self.assertEqual(self.texts("Label19", "Label20", "Label21"), ["Label19", "Label20", "1"])
         self.assertEqual(self.browser.title(), "Системы счисления")
@@ -205,7 +205,7 @@ class DrillTest(BrowserTest):
 
     def test_every_row_checks_right_and_wrong_answers_by_enter_and_by_click(self):
         self.open()
-        for caption, exercise, base, _, box, answer_base, button, _ in CHECKED_ROWS:
+        for _, caption, exercise, base, _, box, answer_base, button in CHECKED_ROWS:
             value = int(self.text(exercise), base)
             for how, answer, mark in [("Enter", value + 1, "None"), ("click", value + 1, "None"),
                                       ("Enter", value, "OK"), ("click", value, "OK")]:
@@ -249,7 +249,7 @@ class DrillTest(BrowserTest):
         self.assert_name("Label21", level_heard(2))
         for row in ROWS:
             with self.subTest(row=row.caption):
-                self.assertEqual(len(self.text(row.exercise)), 10 * row.length)
+                self.assertEqual(len(self.text(row.exercise)), 10 * row.length_factor)
                 if row.button:
                     self.assertEqual(self.text(row.button), "None")
         self.assert_clean_console()
