@@ -299,7 +299,8 @@ class LayoutTest(BrowserTest):
     def test_desktop_places_every_control_where_the_window_has_it(self):
         self.open()
         size, controls = layout()
-        self.assertEqual(len(controls), 42)
+        self.assertEqual(self.browser.script("return document.querySelectorAll('[data-control]').length"),
+                         len(controls), "the page has every control of the layout, and no other")
         board = self.browser.rect(IDS["board"])
         self.assertGreaterEqual(board["width"], size["width"])
         self.assertEqual(board["height"], size["height"])
