@@ -14,12 +14,13 @@ namespace named {
 // A row of a table of cases, known by its name: the test's name ends with
 // it, and GoogleTest prints the case as it, so that ctest lists every case
 // by the same name at every discovery, and a failure says which case it was.
-struct Case
-{
-    const char *name;
+// A file of tests brings PrintTo into the namespace of its cases.
+template<typename Row>
+concept Case = requires(const Row &row) {
+    { row.name } -> std::convertible_to<const char *>;
 };
 
-template<std::derived_from<Case> Row>
+template<Case Row>
 void PrintTo(const Row &row, std::ostream *out)
 {
     *out << row.name;

@@ -20,8 +20,11 @@ using drill::OctToBits;
 
 namespace {
 
-struct ExpansionCase : named::Case
+using named::PrintTo;
+
+struct ExpansionCase
 {
+    const char *name;
     drill::Expansion expand;
     std::string input;
     std::string bits;
@@ -94,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Decimal, ExpansionTest, testing::Values(
     ExpansionCase{"decCyrillicKept", DecToBits, "\xD0\xB5" "1", "\xD0\xB5" "1"}),
     named::ByName);
 
-struct OracleCase : named::Case
+struct OracleCase
 {
+    const char *name;
     Expansion expand;
     std::string_view alphabet;
     int base;

@@ -31,6 +31,8 @@ extern const std::map<std::string, std::string> KeptBoardSeeds;
 
 namespace {
 
+using named::PrintTo;
+
 std::vector<std::string> AllControls()
 {
     std::vector<std::string> names;
@@ -243,8 +245,9 @@ TEST(DealTest, changesOnlyTheExerciseLabels)
     EXPECT_EQ(Snapshot(board), expected);
 }
 
-struct CheckCase : named::Case
+struct CheckCase
 {
+    const char *name;
     // By its answer box, which oracle::RowOf checks as the table compiles.
     const oracle::Row *row;
     std::string exercise;
@@ -390,8 +393,9 @@ TEST(CheckTest, wrongAnswerKeepsMark)
     EXPECT_EQ(board.ReadText("Label20"), "111");
 }
 
-struct RefusalCase : named::Case
+struct RefusalCase
 {
+    const char *name;
     std::string control;
     std::string text;
 };
@@ -743,8 +747,9 @@ TEST(KeepTest, theAnswersBitsAreKeptAsTheirBoxWhileItHoldsTheAnswerChecked)
 }
 
 // What a tab's storage has room for, beyond what the board always keeps.
-struct BudgetCase : named::Case
+struct BudgetCase
 {
+    const char *name;
     std::size_t room;
     // Whole, or cut to a start of its text (less for a scratch box, and
     // nothing past what did not fit).
@@ -820,8 +825,9 @@ TEST(RestoreTest, theFuzzSeedsOfKeptBoardsAreTakenOrRefusedAsMeant)
     }
 }
 
-struct RestoreRefusalCase : named::Case
+struct RestoreRefusalCase
 {
+    const char *name;
     std::function<std::string(KeptParts &)> spoil;
 };
 
