@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "Utf8.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -28,14 +30,9 @@ inline constexpr std::array<std::string_view, 3> StandInFonts{"Liberation Sans",
 inline constexpr std::size_t ShownBytes = 8192;
 
 // The first ShownBytes of a text, cut at a whole UTF-8 character.
-inline std::string_view ShownPart(std::string_view text)
+constexpr std::string_view ShownPart(std::string_view text)
 {
-    if (text.size() <= ShownBytes)
-        return text;
-    std::size_t end = ShownBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return CutAtCharacter(text, ShownBytes);
 }
 
 } // namespace drill

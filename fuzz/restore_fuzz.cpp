@@ -10,6 +10,7 @@
 //
 // Input: the kept board itself, as a browser's tab would hand it back.
 #include "Drill.h"
+#include "Kept.h"
 #include "MemoryBoard.h"
 #include "Random.h"
 
