@@ -13,7 +13,7 @@ namespace oracle {
 
 // A row as the learner meets it, written out here, apart from the drill's own
 // table, so that the tests notice when that table changes.
-// The fields and their order are the drill's own table's (drill/Drill.h).
+// The fields and their order are the drill's own table's (drill/RowTable.h).
 struct Row
 {
     std::string_view captionLabel;

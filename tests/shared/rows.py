@@ -13,7 +13,7 @@ import json
 import sys
 
 # The exercise's length is in units of the level's digit count.
-# The fields and their order are the drill's own table's (drill/Drill.h).
+# The fields and their order are the drill's own table's (drill/RowTable.h).
 Row = collections.namedtuple("Row", "caption_label caption exercise base length_factor answer answer_base button")
 
 # Top to bottom; rows 5 and 6 take their buttons crosswise, and the last row
