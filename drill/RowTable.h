@@ -124,16 +124,16 @@ constexpr const Row *RowOfAnswer(std::string_view answer)
     return nullptr;
 }
 
-// The rows dealt DigitCount digits come first, then those dealt three times
-// as many.
+// The rows dealt DigitCount digits come first, then the binary rows, all
+// dealt one longer length.
 inline constexpr std::size_t FirstBinaryRow = [] {
     std::size_t first = 0;
-    while (first < Rows.size() && Rows[first].lengthFactor == 1)
+    while (first < Rows.size() && Rows[first].lengthFactor == Rows.front().lengthFactor)
         ++first;
     return first;
 }();
 static_assert(std::all_of(Rows.begin() + FirstBinaryRow, Rows.end(),
-                          [](const Row &row) { return row.lengthFactor == 3; }),
+                          [](const Row &row) { return row.lengthFactor == Rows.back().lengthFactor; }),
               "rows of one length are dealt together");
 inline constexpr std::size_t LargestGroup = std::max(FirstBinaryRow, Rows.size() - FirstBinaryRow);
 
