@@ -30,7 +30,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\number-systems'
 entry() {
     local file=$workdir/entry.reg
     rm -f "$file"
-    "$wine" reg export "$key" "Z:${file//\//\\}" /reg:64 /y >/dev/null 2>&1 || return 0
+    "${wine[@]}" reg export "$key" "Z:${file//\//\\}" /reg:64 /y >/dev/null 2>&1 || return 0
     iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
 }
 value() { entry | sed -n "s/^\"$1\"=//p" | sed 's/^"\(.*\)"$/\1/'; }
@@ -40,10 +40,10 @@ old=$workdir/old.exe
 stage=$(dirname "$installer")/windows/stage
 makensis -INPUTCHARSET UTF8 -V1 -DSTAGE="$stage" -DICON="$(dirname "$installer")/windows/number-systems.ico" \
     -DVERSION=0.9.0 -DOUTFILE="$old" "$here/../../windows/installer.nsi" >/dev/null || fail "older installer not built"
-"$wine" "$old" /S && wineserver --wait
+"${wine[@]}" "$old" /S && wineserver --wait
 [ "$(value DisplayVersion)" = 0.9.0 ] || fail "older version not installed: $(entry)"
 
-"$wine" "$installer" /S && wineserver --wait
+"${wine[@]}" "$installer" /S && wineserver --wait
 [ -f "$programs/number-systems.exe" ] || fail "no program in $programs"
 [ -f "$programs/licenses/SOURCES.txt" ] || fail "no licences beside the program"
 [ -f "$programs/source/number-systems-$version-source.tar.gz" ] || fail "no source beside the program"
@@ -63,7 +63,7 @@ echo "installer: $installer_kb KiB; installed: $installed_kb KiB"
 [ "$installer_kb" -le 10240 ] || fail "the installer is $installer_kb KiB, more than 10 MiB"
 [ "$installed_kb" -le 25600 ] || fail "the installed program is $installed_kb KiB, more than 25 MiB"
 
-"$wine" "C:\\Program Files\\Number Systems\\number-systems.exe" >"$workdir/program.log" 2>&1 &
+"${wine[@]}" "C:\\Program Files\\Number Systems\\number-systems.exe" >"$workdir/program.log" 2>&1 &
 program=$!
 started+=("$program")
 if ! wait_for_window; then
@@ -71,7 +71,7 @@ if ! wait_for_window; then
 else
     # Wine frames the window a moment after it shows; on a busy machine, many moments.
     deadline=$((SECONDS + UP_CEILING))
-    until frame=$("$wine" "$window_frame" | tr -d '\r') && [ "$frame" = "190,105 700x517" ] ||
+    until frame=$("${wine[@]}" "$window_frame" | tr -d '\r') && [ "$frame" = "190,105 700x517" ] ||
             [ $SECONDS -ge $deadline ]; do
         sleep 0.5
     done
@@ -81,7 +81,7 @@ else
 fi
 wineserver --kill && wineserver --wait
 
-"$wine" "C:\\Program Files\\Number Systems\\uninstall.exe" /S && wineserver --wait
+"${wine[@]}" "C:\\Program Files\\Number Systems\\uninstall.exe" /S && wineserver --wait
 # The uninstaller runs on from a copy of itself; it is done once its folder is gone.
 deadline=$((SECONDS + UP_CEILING))
 while [ -e "$programs" ] && [ $SECONDS -lt $deadline ]; do

@@ -30,7 +30,7 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
     readonly_run=(unshare -m sh -c 'mount --bind -o ro "$0" "$0" && exec "$@"' "$share")
 fi
 
-"${readonly_run[@]}" "$wine" "$program" >"$workdir/program.log" 2>&1 &
+"${readonly_run[@]}" "${wine[@]}" "$program" >"$workdir/program.log" 2>&1 &
 started+=($!)
 if wait_for_window; then
     answer_in_window 7 "$screenshot"

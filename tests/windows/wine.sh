@@ -5,11 +5,23 @@
 
 # Debian's wine command tells of its missing 32-bit half at every start.
 if [ -x /usr/lib/wine/wine64 ]; then
-    wine=/usr/lib/wine/wine64
+    wine_loader=/usr/lib/wine/wine64
 else
-    wine=wine
+    wine_loader=wine
 fi
-export WINELOADER=$wine
+export WINELOADER=$wine_loader
+# Debian's Wine has no preloader to hold the low addresses Windows programs
+# expect. Its loader sits at 0x7d000000, and the kernel starts the loader's
+# heap anywhere in the gigabyte above it: about one start in ten thousand,
+# the heap lies on the page Wine must map at 0x7ffe0000, and the program
+# never starts ("failed to map the shared user data"). Without address
+# randomisation, which the programs Wine starts inherit, the heap follows
+# the loader. Where the kernel refuses that (some containers), Wine starts
+# as it is.
+wine=("$wine_loader")
+if setarch -R true 2>/dev/null; then
+    wine=(setarch -R "$wine_loader")
+fi
 
 # use_wineprefix FOLDER: makes Wine's C: drive and registry there, unless
 # another test already has, and points Wine at it.
@@ -25,7 +37,7 @@ use_wineprefix() {
     (
         flock 9
         if [ ! -e "$WINEPREFIX/system.reg" ]; then
-            DISPLAY= "$wine" wineboot --init >"$WINEPREFIX.log" 2>&1 && wineserver --wait || {
+            DISPLAY= "${wine[@]}" wineboot --init >"$WINEPREFIX.log" 2>&1 && wineserver --wait || {
                 echo "FAIL: Wine could not make its prefix $WINEPREFIX; the end of its log:"
                 tail -n 20 "$WINEPREFIX.log" | sed 's/^/    /'
                 exit 1
@@ -46,7 +58,7 @@ new_windows_desktop() {
     # Wine's desktop is made with the first Wine program, so the X server comes first.
     start_xvfb "$workdir"
     use_wineprefix "$workdir/prefix"
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
 }
 
 # wait_for_window: sets window to the program's X window once it shows;

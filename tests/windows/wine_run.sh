@@ -17,7 +17,7 @@ status=0
 # the program failed, beside what the program itself wrote there.
 said=$(mktemp)
 trap 'rm -f "$said"' EXIT
-WINEDEBUG=-all,err+all "$wine" "$@" 2>"$said" || status=$?
+WINEDEBUG=-all,err+all "${wine[@]}" "$@" 2>"$said" || status=$?
 if [ $status -eq 0 ]; then
     grep -v '^[0-9a-f]*:err:' "$said" >&2 || true
 else

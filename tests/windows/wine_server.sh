@@ -20,7 +20,7 @@ case $1 in
         # output open: ctest waits for that to close.
         wineserver --persistent </dev/null >/dev/null 2>&1
         # Up once a client can reach it; Wine would otherwise start another.
-        "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 || { echo "FAIL: the Wine server of $2 is not up"; exit 1; } ;;
+        "${wine[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1 || { echo "FAIL: the Wine server of $2 is not up"; exit 1; } ;;
     stop)
         wineserver --kill
         wineserver --wait ;;
