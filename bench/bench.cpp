@@ -7,9 +7,11 @@
 #include "BareForm.h"
 #include "Bits.h"
 #include "Drill.h"
+#include "Kept.h"
 #include "MemoryBoard.h"
 #include "Random.h"
 #include "Room.h"
+#include "Shown.h"
 #include "Spoken.h"
 #include "Unit1.h"
 
@@ -144,16 +146,24 @@ BENCHMARK(BM_DecToBitsBesideGmp)
     ->Arg(5)->Arg(15)->Arg(50)->Arg(150)->Arg(500)->Arg(5000)->Arg(50000)->Arg(100000)->Arg(1000000)
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A level is reached the way a learner reaches it: by an advance.
-void ReachLevel(drill::Board &board, drill::Drill &drill, int level)
+// A level is reached the way a learner reaches it, by an advance: from a
+// kept board of the level before, every row marked.
+void ReachLevel(drill::Drill &drill, int level)
 {
     if (level == 1) {
         drill.FormCreate();
         return;
     }
-    board.ReplaceText(drill::LevelLabel, std::to_string(level - 1));
-    for (const std::string_view button : drill::MarkButtons)
-        board.ReplaceText(button, std::string(drill::MarkOk));
+    drill::Model before;
+    before.level = level - 1;
+    for (std::size_t i = 0; i < drill::Rows.size(); ++i) {
+        before.exercises[i].assign(static_cast<std::size_t>(drill::Rows[i].lengthFactor * drill::DigitsPerLevel) *
+                                       static_cast<std::size_t>(before.level),
+                                   '0');
+        before.right[i] = !drill::Rows[i].answer.empty();
+    }
+    if (!drill.Restore(drill::KeptBoardOf(before)))
+        std::abort();
     drill.Button9Click();
 }
 
@@ -197,18 +207,18 @@ void BM_DealBesideFloor(benchmark::State &state)
     const int level = static_cast<int>(state.range(0));
     drill::EngineRandom windowRandom(1);
     drill::Drill onWindow(*window, windowRandom);
-    ReachLevel(*window, onWindow, level);
+    ReachLevel(onWindow, level);
     drill::MemoryBoard board;
     drill::EngineRandom memoryRandom(1);
     drill::Drill inMemory(board, memoryRandom);
-    ReachLevel(board, inMemory, level);
+    ReachLevel(inMemory, level);
 
     std::vector<QLabel *> labels;
     std::array<std::vector<QString>, 2> deals;
     for (auto &deal : deals) {
         inMemory.Deal();
-        for (const drill::Row &row : drill::Rows)
-            deal.push_back(QString::fromStdString(board.ReadText(row.exercise)));
+        for (const std::string &exercise : inMemory.State().exercises)
+            deal.push_back(QString::fromStdString(exercise));
     }
     for (const drill::Row &row : drill::Rows) {
         labels.push_back(BareControl<QLabel>(row.exercise));
@@ -279,11 +289,29 @@ void BM_CheckBesideFloor(benchmark::State &state)
 {
     const auto row = static_cast<std::size_t>(state.range(0));
     const drill::Row &checked = drill::Rows[row];
-    const auto alternatives = CheckAlternatives(static_cast<int>(state.range(1)), row);
+    const int level = static_cast<int>(state.range(1));
+    const auto alternatives = CheckAlternatives(level, row);
     drill::MemoryBoard board;
     drill::EngineRandom random(1);
-    drill::Drill onWindow(*window, random);
-    drill::Drill inMemory(board, random);
+    // Each alternative's exercise dealt, as a kept board brings it: a drill
+    // for each, on either board.
+    const auto dealt = [&](drill::Board &target, const CheckTexts &texts) {
+        drill::Model model;
+        model.level = level;
+        for (std::size_t i = 0; i < drill::Rows.size(); ++i)
+            model.exercises[i].assign(static_cast<std::size_t>(drill::Rows[i].lengthFactor * drill::DigitsPerLevel) *
+                                          static_cast<std::size_t>(level),
+                                      '0');
+        model.exercises[row] = texts.exercise;
+        auto drill = std::make_unique<drill::Drill>(target, random);
+        if (!drill->Restore(drill::KeptBoardOf(model)))
+            std::abort();
+        return drill;
+    };
+    const std::array<std::unique_ptr<drill::Drill>, 2> onWindow{dealt(*window, alternatives[0]),
+                                                                 dealt(*window, alternatives[1])};
+    const std::array<std::unique_ptr<drill::Drill>, 2> inMemory{dealt(board, alternatives[0]),
+                                                                 dealt(board, alternatives[1])};
     auto *box = BareControl<QLineEdit>(checked.answer);
     auto *button = BareControl<QPushButton>(checked.button);
     auto *exerciseBits = BareControl<QLabel>(drill::ExerciseBitsLabel);
@@ -305,10 +333,13 @@ void BM_CheckBesideFloor(benchmark::State &state)
     Stopwatch bareWidgets;
     std::size_t turn = 0;
     for (auto _ : state) {
-        const CheckTexts &texts = alternatives[turn++ % 2];
+        const std::size_t alternative = turn++ % 2;
+        const CheckTexts &texts = alternatives[alternative];
         const auto start = Clock::now();
         const auto check = [&](drill::Board &target, drill::Drill &drill, Stopwatch &stopwatch) {
-            target.ReplaceText(checked.exercise, texts.exercise);
+            // The label shows the exercise the drill checks, and the mark
+            // turns anew at every check.
+            target.ReplaceText(checked.exercise, texts.exercise.substr(0, drill::ShownBytes));
             target.ReplaceText(checked.answer, texts.answer);
             target.ReplaceText(checked.button, std::string(drill::MarkNone));
             // A learner's check leaves the exercise as it was: its new
@@ -321,8 +352,8 @@ void BM_CheckBesideFloor(benchmark::State &state)
                     window->Relayout();
             });
         };
-        check(*window, onWindow, windowCheck);
-        check(board, inMemory, memoryCheck);
+        check(*window, *onWindow[alternative], windowCheck);
+        check(board, *inMemory[alternative], memoryCheck);
         box->setText(QString::fromStdString(texts.answer));
         button->setText(none);
         bareWidgets.Time([&] {

@@ -7,12 +7,14 @@
 #include "Board.h"
 #include "Kept.h"
 #include "Random.h"
+#include "Room.h"
 #include "Shown.h"
 #include "Spoken.h"
 
-#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace drill {
 
@@ -34,70 +36,85 @@ Drill::Drill(Board &board, RandomSource &random)
 void Drill::FormCreate()
 {
     random.Seed();
-    digitCount = DigitsPerLevel;
-    // The names and tooltips follow the texts the layout starts with, as
-    // every later write keeps them.
-    for (const std::string_view label : {ExerciseBitsLabel, AnswerBitsLabel})
-        board.SetToolTip(label, Shown(board.ReadText(label)));
-    board.SetAccessibleName(LevelLabel, LevelName(ShownPart(board.ReadText(LevelLabel))));
-    for (const Row &row : Rows) {
-        if (!row.button.empty())
-            ShowMark(row, board.ReadText(row.button));
-    }
+    model = Model();
+    ShowLastCheck();
+    ShowLevel();
+    for (std::size_t row = 0; row < Rows.size(); ++row)
+        ShowMark(row);
     Deal();
 }
 
 void Drill::Deal()
 {
-    const std::span<const Row> rows(Rows);
-    DealRows(rows.first(FirstBinaryRow), std::int64_t{rows.front().lengthFactor} * digitCount);
-    DealRows(rows.subspan(FirstBinaryRow), std::int64_t{rows.back().lengthFactor} * digitCount);
+    const std::int64_t digits = DigitCount();
+    DealRows(0, FirstBinaryRow, std::int64_t{Rows.front().lengthFactor} * digits);
+    DealRows(FirstBinaryRow, Rows.size() - FirstBinaryRow, std::int64_t{Rows.back().lengthFactor} * digits);
 }
 
 // Draws pass by pass, one digit for each row in turn, so a run's sequence of
 // draws is the same however the texts are stored; each label is then written
 // once, instead of once a digit.
-void Drill::DealRows(std::span<const Row> rows, std::int64_t passes)
+void Drill::DealRows(std::size_t first, std::size_t count, std::int64_t passes)
 {
-    std::array<std::string, LargestGroup> texts;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        texts[i].reserve(passes > 0 ? static_cast<std::size_t>(passes) : 0);
-    for (std::int64_t pass = 0; pass < passes; ++pass) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            texts[i].push_back(Digits[static_cast<std::size_t>(random.Draw(rows[i].base))]);
+    const std::size_t length = passes > 0 ? static_cast<std::size_t>(passes) : 0;
+    for (std::size_t row = first; row < first + count; ++row) {
+        model.exercises[row].clear();
+        model.exercises[row].reserve(length);
     }
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        ShowExercise(rows[i], std::move(texts[i]));
+    for (std::int64_t pass = 0; pass < passes; ++pass) {
+        for (std::size_t row = first; row < first + count; ++row)
+            model.exercises[row].push_back(Digits[static_cast<std::size_t>(random.Draw(Rows[row].base))]);
+    }
+    for (std::size_t row = first; row < first + count; ++row)
+        ShowExercise(row);
 }
 
 // An exercise is its label's tooltip and describes its row's answer box.
-void Drill::ShowExercise(const Row &row, std::string text)
+void Drill::ShowExercise(std::size_t row)
 {
-    std::string shown = Shown(text);
-    board.ReplaceText(row.exercise, std::move(text));
-    if (!row.answer.empty())
-        board.SetDescription(row.answer, shown);
-    board.SetToolTip(row.exercise, std::move(shown));
+    const std::string shown = Shown(model.exercises[row]);
+    board.ReplaceText(Rows[row].exercise, shown);
+    if (!Rows[row].answer.empty())
+        board.SetDescription(Rows[row].answer, shown);
+    board.SetToolTip(Rows[row].exercise, shown);
 }
 
-void Drill::ShowBits(std::string_view label, std::string bits)
+// A mark is its button's text, and names the button and its row's answer
+// box, after the row's caption.
+void Drill::ShowMark(std::size_t row)
 {
-    std::string shown = Shown(bits);
-    board.ReplaceText(label, std::move(bits));
-    board.SetToolTip(label, std::move(shown));
+    const Row &shown = Rows[row];
+    if (shown.button.empty())
+        return;
+    const std::string_view mark = model.right[row] ? MarkOk : MarkNone;
+    board.ReplaceText(shown.button, std::string(mark));
+    board.SetAccessibleName(shown.button, ButtonName(shown.caption, mark));
+    board.SetAccessibleName(shown.answer, AnswerBoxName(shown.caption, mark));
 }
 
-// A mark names its button and its row's answer box, after the row's caption.
-void Drill::ShowMark(const Row &row, std::string_view mark)
+void Drill::ShowLevel()
 {
-    board.SetAccessibleName(row.button, ButtonName(row.caption, mark));
-    board.SetAccessibleName(row.answer, AnswerBoxName(row.caption, mark));
-}
-
-void Drill::ShowLevel(std::string level)
-{
-    board.SetAccessibleName(LevelLabel, LevelName(ShownPart(level)));
+    std::string level = std::to_string(model.level);
+    board.SetAccessibleName(LevelLabel, LevelName(level));
     board.ReplaceText(LevelLabel, std::move(level));
+}
+
+// Until the first check, and where a kept board had no room for the
+// answer's bit string, a label keeps the layout's own text.
+void Drill::ShowLastCheck()
+{
+    const auto show = [&](std::string_view label, const std::string *bits) {
+        std::string shown = bits ? Shown(*bits) : Shown(board.ReadText(label));
+        if (bits)
+            board.ReplaceText(label, shown);
+        board.SetToolTip(label, shown);
+        return shown;
+    };
+    const LastCheck *last = model.lastCheck ? &*model.lastCheck : nullptr;
+    const std::string exerciseBits = show(ExerciseBitsLabel, last ? &last->exerciseBits : nullptr);
+    const std::string answerBits =
+        show(AnswerBitsLabel, last && last->answerBits ? &*last->answerBits : nullptr);
+    board.MarkFirstDifference(last ? FirstDifference(exerciseBits, answerBits) : std::nullopt);
 }
 
 void Drill::Click(std::string_view button)
@@ -105,57 +122,58 @@ void Drill::Click(std::string_view button)
     if (button == NextButton)
         Button9Click();
     else if (const Row *row = RowOfButton(button))
-        Check(*row);
+        Check(static_cast<std::size_t>(row - Rows.data()));
 }
 
-void Drill::Check(const Row &row)
+void Drill::Check(std::size_t row)
 {
-    std::string exerciseBits = ExpansionOf(row.base)(board.ReadText(row.exercise));
-    checkedAnswer = board.ReadText(row.answer);
-    checked = &row;
-    std::string answerBits = ExpansionOf(row.answerBase)(checkedAnswer);
-    // The board gives back exactly what it was given, so the texts can be
-    // compared here instead of being read back from the result labels.
-    const bool agreed = exerciseBits == answerBits;
-    ShowBits(ExerciseBitsLabel, std::move(exerciseBits));
-    ShowBits(AnswerBitsLabel, std::move(answerBits));
+    const Row &checked = Rows[row];
+    LastCheck last;
+    last.row = &checked;
+    last.answer = board.ReadText(checked.answer);
+    last.exerciseBits = ExpansionOf(checked.base)(model.exercises[row]);
+    last.answerBits = ExpansionOf(checked.answerBase)(last.answer);
+    const bool agreed = last.exerciseBits == *last.answerBits;
+    model.lastCheck = std::move(last);
+    ShowLastCheck();
     if (agreed) {
-        board.ReplaceText(row.button, std::string(MarkOk));
-        ShowMark(row, MarkOk);
+        model.right[row] = true;
+        ShowMark(row);
     }
     // Where the focus is, a screen reader speaks only what changes there:
     // not the mark of a button it is not on, nor a name that stays as it was.
-    board.Announce(ButtonName(row.caption, board.ReadText(row.button)));
+    board.Announce(ButtonName(checked.caption, model.right[row] ? MarkOk : MarkNone));
 }
 
 void Drill::Button9Click()
 {
-    for (const std::string_view button : MarkButtons) {
-        if (board.ReadText(button) != MarkOk)
+    for (std::size_t row = 0; row < Rows.size(); ++row) {
+        if (!Rows[row].button.empty() && !model.right[row])
             return;
     }
-    // The level label is written only by the drill, here and by a restore
-    // that takes only a level it could have made, so it always parses;
-    // refusing rather than overflowing keeps that true at any level.
-    const std::optional<std::int32_t> level = ParseLevel(board.ReadText(LevelLabel));
-    if (!level || *level >= MaxLevel)
+    // Refusing rather than overflowing keeps the digit count in its type at
+    // any level.
+    if (model.level >= MaxLevel)
         return;
-    const std::int32_t next = *level + 1;
-    ShowLevel(std::to_string(next));
+    ++model.level;
+    ShowLevel();
     // Told first, as a browser passes its page's changes on to a screen
     // reader in the order they were made, and the deal makes many.
-    board.Announce(LevelName(board.ReadText(LevelLabel)));
-    for (const std::string_view button : MarkButtons) {
-        board.ReplaceText(button, std::string(MarkNone));
-        ShowMark(*RowOfButton(button), MarkNone);
-    }
-    digitCount = DigitsPerLevel * next;
+    board.Announce(LevelName(std::to_string(model.level)));
+    model.right = {};
+    for (std::size_t row = 0; row < Rows.size(); ++row)
+        ShowMark(row);
     Deal();
+}
+
+const Model &Drill::State() const
+{
+    return model;
 }
 
 std::int32_t Drill::DigitCount() const
 {
-    return digitCount;
+    return DigitsPerLevel * model.level;
 }
 
 } // namespace drill

@@ -3,48 +3,45 @@
 
 #pragma once
 
+#include "Drill.h"
 #include "RowTable.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace drill {
 
-// What a kept board holds besides the digit count, in the order it is kept:
-// first what the drill wrote, which is always kept (the exercises, the
-// exercise's bit string, the level and the marks); then what the learner
-// typed (the answers, then the scratch boxes), cut where a tab has no room
-// for the whole; last the answer's bit string, which is left out where it
-// does not fit.
-inline constexpr std::array<std::string_view, Rows.size() + 3 + 2 * MarkButtons.size() + Memos.size()>
-    KeptControls = [] {
-        std::array<std::string_view, Rows.size() + 3 + 2 * MarkButtons.size() + Memos.size()> names{};
-        std::size_t next = 0;
-        for (const Row &row : Rows)
-            names[next++] = row.exercise;
-        names[next++] = ExerciseBitsLabel;
-        names[next++] = LevelLabel;
-        for (const Row &row : Rows) {
-            if (!row.button.empty())
-                names[next++] = row.button;
-        }
-        for (const Row &row : Rows) {
-            if (!row.answer.empty())
-                names[next++] = row.answer;
-        }
-        for (const std::string_view memo : Memos)
-            names[next++] = memo;
-        names[next++] = AnswerBitsLabel;
-        return names;
-    }();
+// The first line of a kept board. A board kept in this form holds, each
+// part under its row's number from 1, top to bottom, so that renaming a
+// control keeps every kept tab:
+//   level; each row's exercise; each checked row's mark, 1 for "OK";
+//   the exercise's bit string of the last check, empty before one;
+//   what the learner typed: each checked row's answer, each scratch box;
+//   last, where it fits, the answer's bit string, or "=" and the row whose
+//   box still holds the answer it was made of.
+// A part is its name, a space, its length in bytes, a newline, its text and
+// a newline. A board kept in any other form is not taken back, but for the
+// two forms this drill kept before, by the control names of their day.
+inline constexpr std::string_view KeptBoardFormat = "number-systems board 3";
+inline constexpr std::string_view SecondKeptBoardFormat = "number-systems board 2";
+inline constexpr std::string_view FirstKeptBoardFormat = "number-systems board 1";
 
-// The first line of a kept board; a board kept in any other form is not
-// taken back, but for the form this drill kept before (every text whole, in
-// another order).
-inline constexpr std::string_view KeptBoardFormat = "number-systems board 2";
-inline constexpr std::string_view FormerKeptBoardFormat = "number-systems board 1";
+// What the learner typed, kept beside the model: each checked row's answer,
+// in the order of Rows, and each scratch box.
+struct Typed
+{
+    std::array<std::string, Rows.size()> answers;
+    std::array<std::string, Memos.size()> memos;
+};
+
+// A kept board of this model and these typed texts, as Drill::Keep keeps
+// its own; for whatever needs a board at a place of its choosing (a
+// benchmark at a high level, the fuzz targets' seeds).
+std::string KeptBoardOf(const Model &model, const Typed &typed = {}, std::size_t budget = SIZE_MAX);
 
 // A number as the drill writes one: decimal digits with no sign and no
 // leading zero, so that a kept board holds each number one way only.

@@ -51,6 +51,11 @@ void MemoryBoard::ReplaceText(std::string_view control, std::string text)
     Put(texts, control, std::move(text));
 }
 
+void MemoryBoard::MarkFirstDifference(std::optional<std::size_t> at)
+{
+    firstDifference = at;
+}
+
 void MemoryBoard::SetAccessibleName(std::string_view control, std::string name)
 {
     Put(names, control, std::move(name));
@@ -84,6 +89,11 @@ std::string MemoryBoard::Description(std::string_view control) const
 std::string MemoryBoard::ToolTip(std::string_view control) const
 {
     return Find(toolTips, control);
+}
+
+std::optional<std::size_t> MemoryBoard::FirstDifference() const
+{
+    return firstDifference;
 }
 
 const std::vector<std::string> &MemoryBoard::Announcements() const

@@ -5,7 +5,9 @@
 
 #include "Board.h"
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@ public:
 
     std::string ReadText(std::string_view control) const override;
     void ReplaceText(std::string_view control, std::string text) override;
+    void MarkFirstDifference(std::optional<std::size_t> at) override;
     void SetAccessibleName(std::string_view control, std::string name) override;
     void SetDescription(std::string_view control, std::string description) override;
     void SetToolTip(std::string_view control, std::string toolTip) override;
@@ -29,6 +32,7 @@ public:
     std::string AccessibleName(std::string_view control) const;
     std::string Description(std::string_view control) const;
     std::string ToolTip(std::string_view control) const;
+    std::optional<std::size_t> FirstDifference() const;
     // Everything announced, oldest first.
     const std::vector<std::string> &Announcements() const;
 
@@ -43,6 +47,7 @@ private:
     Texts descriptions;
     Texts toolTips;
     std::vector<std::string> announcements;
+    std::optional<std::size_t> firstDifference;
 };
 
 } // namespace drill

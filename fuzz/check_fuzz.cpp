@@ -11,9 +11,11 @@
 // checked rows, in the rows' order top to bottom (so '0' to '7' are rows 1
 // to 8 while there are eight); the bytes up to the first newline are the
 // exercise, where a digit of the row's base stands for itself and any other
-// byte for its value modulo the base; everything after the newline is the
-// answer. So "00001f\n37" is row 1, exercise 0001f, answer 37.
+// byte for its value modulo the base, dealt behind leading zeros to its
+// level's length; everything after the newline is the answer. So
+// "00001f\n37" is row 1, exercise 0001f, answer 37.
 #include "Drill.h"
+#include "Kept.h"
 #include "MemoryBoard.h"
 #include "Oracle.h"
 #include "Random.h"
@@ -46,13 +48,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::string answer(newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1));
 
+    // The exercise is dealt at the first level long enough for it, behind
+    // leading zeros, as a kept board brings it back.
+    const auto index = static_cast<std::size_t>(drill::RowOfAnswer(row.answer) - drill::Rows.data());
+    const std::size_t perLevel = static_cast<std::size_t>(drill::DigitsPerLevel * row.lengthFactor);
+    drill::Model model;
+    model.level = static_cast<std::int32_t>((exercise.size() + perLevel - 1) / perLevel);
+    for (std::size_t i = 0; i < drill::Rows.size(); ++i) {
+        model.exercises[i].assign(static_cast<std::size_t>(drill::DigitsPerLevel * drill::Rows[i].lengthFactor) *
+                                      static_cast<std::size_t>(model.level),
+                                  '0');
+    }
+    exercise.insert(0, model.exercises[index].size() - exercise.size(), '0');
+    model.exercises[index] = exercise;
+    model.right[index] = marked;
     drill::MemoryBoard board;
     drill::EngineRandom random(1);
     drill::Drill session(board, random);
-    board.ReplaceText(row.exercise, exercise);
+    if (!session.Restore(drill::KeptBoardOf(model)))
+        std::abort();
     board.ReplaceText(row.answer, answer);
-    if (marked)
-        board.ReplaceText(row.button, "OK");
 
     session.Click(row.button);
 
@@ -60,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool right = given && *given == *oracle::Read(exercise, row.base);
     if (board.ReadText(row.button) != ((marked || right) ? "OK" : "None"))
         std::abort();
-    if (board.ReadText(row.exercise) != exercise || board.ReadText(row.answer) != answer)
+    if (session.State().exercises[index] != exercise || board.ReadText(row.answer) != answer)
         std::abort();
     return 0;
 }

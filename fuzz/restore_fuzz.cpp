@@ -4,9 +4,8 @@
 // Hands any bytes to a dealt drill as a kept board and asserts that a board
 // is either refused, and left exactly as it was, or taken whole: what the
 // drill then keeps is byte for byte what it was given, so nothing it took in
-// was mended, cut or guessed. Only a board of the former form comes back in
-// the new one, and a board that left out the answer's bit string keeps the
-// layout's; kept again, either comes back as it is.
+// was mended, cut or guessed. Only a board of an earlier form comes back in
+// today's; kept again, it comes back as it is.
 //
 // Input: the kept board itself, as a browser's tab would hand it back.
 #include "Drill.h"
@@ -27,12 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     drill::Drill drill(board, random);
     drill.FormCreate();
     const std::string before = drill.Keep();
-    const std::string layoutBits = board.ReadText(drill::AnswerBitsLabel);
     if (drill.Restore(kept)) {
         const std::string again = drill.Keep();
-        const std::string withLayoutBits = std::string(kept) + std::string(drill::AnswerBitsLabel) + " " +
-                                           std::to_string(layoutBits.size()) + "\n" + layoutBits + "\n";
-        if (kept.starts_with(std::string(drill::KeptBoardFormat) + "\n") && again != kept && again != withLayoutBits)
+        if (kept.starts_with(std::string(drill::KeptBoardFormat) + "\n") && again != kept)
             std::abort();
         drill::MemoryBoard otherBoard;
         drill::Drill other(otherBoard, random);

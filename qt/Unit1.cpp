@@ -141,25 +141,22 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-// Every control the layout holds, by its object name, with the text the
-// drill reads back; every button's click goes to the drill.
+// Every control the layout holds, by its object name; every button's click
+// goes to the drill.
 void TForm1::RegisterControls()
 {
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        std::string text;
         if (auto *label = qobject_cast<QLabel *>(child)) {
-            text = label->text().toStdString();
             // The design widths are those of the original font.
             label->adjustSize();
         } else if (auto *button = qobject_cast<QAbstractButton *>(child)) {
-            text = button->text().toStdString();
             const std::string name = child->objectName().toStdString();
             connect(button, &QAbstractButton::clicked, this, [this, name] {
                 session.Click(name);
                 Relayout();
             });
         }
-        controls.emplace(child->objectName().toStdString(), Control{child, std::move(text)});
+        controls.emplace(child->objectName().toStdString(), child);
     }
     // A layout edited out of step with the drill would leave it writing to
     // nothing; better to stop at once, and say what is missing.
@@ -200,43 +197,45 @@ TForm1::~TForm1() = default;
 QWidget *TForm1::Widget(std::string_view control) const
 {
     const auto found = controls.find(control);
-    return found == controls.end() ? nullptr : found->second.widget;
+    return found == controls.end() ? nullptr : found->second;
 }
 
 std::string TForm1::ReadText(std::string_view control) const
 {
-    const auto found = controls.find(control);
-    if (found == controls.end())
-        return {};
-    QWidget *widget = found->second.widget;
-    if (qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget))
-        return found->second.text;
+    QWidget *widget = Widget(control);
     if (auto *box = qobject_cast<QLineEdit *>(widget))
         return box->text().toStdString();
     if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
         return memo->toPlainText().toStdString();
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text().toStdString();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text().toStdString();
     return {};
 }
 
 void TForm1::ReplaceText(std::string_view control, std::string text)
 {
-    const auto found = controls.find(control);
-    if (found == controls.end())
-        return;
-    Control &target = found->second;
-    if (auto *label = qobject_cast<QLabel *>(target.widget)) {
-        label->setText(ToQString(drill::ShownPart(text)));
-        target.text = std::move(text);
-        return;
-    }
+    QWidget *widget = Widget(control);
     const QString value = ToQString(text);
-    if (auto *button = qobject_cast<QAbstractButton *>(target.widget)) {
-        target.text = std::move(text);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(value);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(value);
-    } else if (auto *box = qobject_cast<QLineEdit *>(target.widget)) {
+    else if (auto *box = qobject_cast<QLineEdit *>(widget))
         box->setText(value);
-    } else if (auto *memo = qobject_cast<QPlainTextEdit *>(target.widget)) {
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
         memo->setPlainText(value);
+}
+
+// Before the difference, both labels show only bits: as many characters as
+// bytes.
+void TForm1::MarkFirstDifference(std::optional<std::size_t> at)
+{
+    const qsizetype index = at ? static_cast<qsizetype>(*at) : -1;
+    for (const std::string_view label : {drill::ExerciseBitsLabel, drill::AnswerBitsLabel}) {
+        if (auto *digits = qobject_cast<DigitsLabel *>(Widget(label)))
+            digits->setMark(index);
     }
 }
 
@@ -385,7 +384,6 @@ void TForm1::Relayout()
         viewport.width());
     for (const auto &[index, digits] : digitLabels)
         digits->setWrapped(laid.controls[index].wrapped);
-    MarkFirstDifference();
     laidFor = size();
     placing = false;
     PlaceControls();
@@ -430,21 +428,6 @@ void TForm1::PlaceControls()
         if (boardWidgets[i]->geometry() != place)
             boardWidgets[i]->setGeometry(place);
     }
-}
-
-// Where the answer's bit string first parts from the exercise's, both show it.
-void TForm1::MarkFirstDifference()
-{
-    auto *exercise = qobject_cast<DigitsLabel *>(Widget(drill::ExerciseBitsLabel));
-    auto *answer = qobject_cast<DigitsLabel *>(Widget(drill::AnswerBitsLabel));
-    if (!exercise || !answer)
-        return;
-    const std::string_view exerciseBits = drill::ShownPart(controls.find(drill::ExerciseBitsLabel)->second.text);
-    const std::string_view answerBits = drill::ShownPart(controls.find(drill::AnswerBitsLabel)->second.text);
-    const std::optional<std::size_t> at = drill::FirstDifference(exerciseBits, answerBits);
-    const qsizetype index = at ? ToQString(exerciseBits.substr(0, *at)).size() : -1;
-    exercise->setMark(index);
-    answer->setMark(index);
 }
 
 // The focused control comes into view with what the drill says belongs

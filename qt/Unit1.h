@@ -11,7 +11,9 @@
 #include <QSize>
 #include <QWidget>
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,9 +31,10 @@ namespace Ui {
 class TForm1;
 }
 
-// The program's one window. It is the drill's board: the drill reads and
-// replaces the texts of its controls by their object names, and names and
-// describes them; the window puts that where its learner sees and hears it.
+// The program's one window. It is the drill's board: the drill writes the
+// texts of its controls by their object names, reads what the learner types
+// into its boxes, and names and describes them; the window puts that where
+// its learner sees and hears it.
 class TForm1 final : public QWidget, public drill::Board
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ public:
 
     std::string ReadText(std::string_view control) const override;
     void ReplaceText(std::string_view control, std::string text) override;
+    void MarkFirstDifference(std::optional<std::size_t> at) override;
     void SetAccessibleName(std::string_view control, std::string name) override;
     void SetDescription(std::string_view control, std::string description) override;
     void SetToolTip(std::string_view control, std::string toolTip) override;
@@ -62,15 +66,6 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    struct Control
-    {
-        QWidget *widget = nullptr;
-        // The text the drill last wrote into a label or a button. A label may
-        // show only the part of it that a screen can hold, and a desktop may
-        // rewrite a button's text to give it a keyboard accelerator.
-        std::string text;
-    };
-
     void RegisterControls();
     void ConnectReturnKeys();
     void CreateAnnouncement();
@@ -81,13 +76,12 @@ private:
     static bool Shown(const QScrollBar *bar);
     void GrowToFit(int barWidth);
     void PlaceControls();
-    void MarkFirstDifference();
     void ShowInView(QWidget *focused);
 
     void FormCreate();
 
     std::unique_ptr<Ui::TForm1> ui;
-    std::map<std::string, Control, std::less<>> controls;
+    std::map<std::string, QWidget *, std::less<>> controls;
     drill::EngineRandom randomSource;
     drill::Drill session;
     QWidget *announcement = nullptr;

@@ -4,7 +4,6 @@
 #include "PageBoard.h"
 
 #include "Drill.h"
-#include "Shown.h"
 #include "Spoken.h"
 
 #include <emscripten/emscripten.h>
@@ -202,11 +201,7 @@ PageBoard::PageBoard()
     };
     int number = 0;
     for (const std::string_view name : drill::Controls) {
-        Control control{number++, find(name), {}};
-        if (control.kind == Kind::Label || control.kind == Kind::Button) {
-            control.text.resize(page_text_length(control.number, TextContent));
-            page_take_text(control.text.data());
-        }
+        Control control{number++, find(name)};
         int place[4];
         page_design(control.number, place);
         design[static_cast<std::size_t>(control.number)] = drill::Place{place[0], place[1], place[2], place[3]};
@@ -239,9 +234,8 @@ std::string PageBoard::ReadText(std::string_view control) const
     if (found == controls.end())
         return {};
     const Control &target = found->second;
-    if (target.kind == Kind::Label || target.kind == Kind::Button)
-        return target.text;
-    std::string text(page_text_length(target.number, Value), '\0');
+    const bool typed = target.kind == Kind::Box || target.kind == Kind::Memo;
+    std::string text(page_text_length(target.number, typed ? Value : TextContent), '\0');
     page_take_text(text.data());
     return text;
 }
@@ -251,20 +245,8 @@ void PageBoard::ReplaceText(std::string_view control, std::string text)
     Control *target = Find(control);
     if (!target)
         return;
-    switch (target->kind) {
-    case Kind::Label:
-        Write(target->number, TextContent, drill::ShownPart(text));
-        target->text = std::move(text);
-        break;
-    case Kind::Button:
-        Write(target->number, TextContent, text);
-        target->text = std::move(text);
-        break;
-    case Kind::Box:
-    case Kind::Memo:
-        Write(target->number, Value, text);
-        break;
-    }
+    const bool typed = target->kind == Kind::Box || target->kind == Kind::Memo;
+    Write(target->number, typed ? Value : TextContent, text);
 }
 
 void PageBoard::SetAccessibleName(std::string_view control, std::string name)
@@ -330,19 +312,15 @@ public:
 
 } // namespace
 
-void PageBoard::MarkFirstDifference()
+// What comes before the difference is bits, one UTF-16 unit a byte.
+void PageBoard::MarkFirstDifference(std::optional<std::size_t> at)
 {
-    const Control &exercise = At(drill::ExerciseBitsLabel);
-    const Control &answer = At(drill::AnswerBitsLabel);
-    const std::string_view exerciseBits = drill::ShownPart(exercise.text);
-    const std::optional<std::size_t> at = drill::FirstDifference(exerciseBits, drill::ShownPart(answer.text));
-    // What comes before the difference is bits, one UTF-16 unit a byte.
-    page_mark(exercise.number, answer.number, at ? static_cast<int>(*at) : -1);
+    page_mark(At(drill::ExerciseBitsLabel).number, At(drill::AnswerBitsLabel).number,
+              at ? static_cast<int>(*at) : -1);
 }
 
 void PageBoard::LayOut()
 {
-    MarkFirstDifference();
     const int width = page_desktop_width();
     if (width < 0) {
         if (placed)

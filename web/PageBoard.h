@@ -6,7 +6,9 @@
 #include "Board.h"
 #include "Room.h"
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,7 @@ public:
 
     std::string ReadText(std::string_view control) const override;
     void ReplaceText(std::string_view control, std::string text) override;
+    void MarkFirstDifference(std::optional<std::size_t> at) override;
     void SetAccessibleName(std::string_view control, std::string name) override;
     void SetDescription(std::string_view control, std::string description) override;
     void SetToolTip(std::string_view control, std::string toolTip) override;
@@ -36,8 +39,7 @@ public:
 
     // Puts the controls where the drill's rule says for their texts, where
     // the page has the window's layout; the reflowed layout is the
-    // stylesheet's alone. The first difference of the bit strings is marked
-    // in either.
+    // stylesheet's alone.
     void LayOut();
 
 private:
@@ -49,14 +51,10 @@ private:
     {
         int number = 0;
         Kind kind = Kind::Label;
-        // The text the drill last wrote into a label or a button: a label
-        // shows only the part of it that a screen can hold.
-        std::string text;
     };
 
     Control *Find(std::string_view control);
     const Control &At(std::string_view control) const;
-    void MarkFirstDifference();
 
     std::map<std::string_view, Control, std::less<>> controls;
     // The layout's own places, which the page carries on its controls.

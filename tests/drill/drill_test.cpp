@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: The number-systems authors
 // SPDX-License-Identifier: MIT
 
+#include "DealingRandom.h"
 #include "Drill.h"
 #include "Heard.h"
+#include "Kept.h"
 #include "MemoryBoard.h"
 #include "NamedCase.h"
+#include "PlayedBoards.h"
 #include "Shown.h"
 #include "Oracle.h"
 #include "Random.h"
@@ -83,10 +86,23 @@ ScriptedRandom ZeroRandom()
     return ScriptedRandom([](int, int) { return 0; });
 }
 
-void SetAllMarks(drill::Board &board, std::string_view mark)
+// Types the answer into its box and presses the row's button.
+void Answer(drill::Board &board, Drill &drill, const oracle::Row &row, std::string answer)
 {
-    for (const std::string_view button : drill::MarkButtons)
-        board.ReplaceText(button, std::string(mark));
+    board.ReplaceText(row.answer, std::move(answer));
+    drill.Click(row.button);
+}
+
+// Answers every row right, but the row of `except`, as a learner would.
+void AnswerAllRight(drill::Board &board, Drill &drill, std::string_view except = {})
+{
+    for (std::size_t i = 0; i < oracle::Rows.size(); ++i) {
+        const oracle::Row &row = oracle::Rows[i];
+        if (row.answer.empty() || row.button == except)
+            continue;
+        const std::string &exercise = drill.State().exercises[i];
+        Answer(board, drill, row, oracle::Write(*oracle::Read(exercise, row.base), row.answerBase));
+    }
 }
 
 TEST(RowsTest, drillDealsTheRowsTheLearnerMeets)
@@ -153,7 +169,6 @@ TEST(DealTest, formCreateDealsLevelOneLengthsInEachBase)
     MemoryBoard board;
     drill::EngineRandom random;
     Drill drill(board, random);
-    EXPECT_EQ(drill.DigitCount(), 0);
     drill.FormCreate();
     EXPECT_EQ(drill.DigitCount(), 5);
     for (const drill::Row &row : drill::Rows) {
@@ -229,7 +244,9 @@ TEST(DealTest, deviceSeedDealsEachRunAnew)
     EXPECT_NE(deal(), deal());
 }
 
-TEST(DealTest, changesOnlyTheExerciseLabels)
+// The marks and the level are the drill's, whatever a button or the label
+// read before; the boxes and the bit strings keep what they hold.
+TEST(DealTest, writesTheExercisesMarksAndLevelAndNothingElse)
 {
     MemoryBoard board;
     ScriptedRandom random = ZeroRandom();
@@ -237,11 +254,14 @@ TEST(DealTest, changesOnlyTheExerciseLabels)
     for (const char *box : {"Edit1", "Edit5", "Memo2"})
         board.ReplaceText(box, "typed");
     board.ReplaceText("Button3", "OK");
+    board.ReplaceText("Label21", "7");
     board.ReplaceText("Label19", "101");
     auto expected = Snapshot(board);
     drill.FormCreate();
     for (const oracle::Row &row : oracle::Rows)
-        expected[std::string(row.exercise)] = board.ReadText(row.exercise);
+        expected[std::string(row.exercise)] = std::string(5u * row.lengthFactor, '0');
+    expected["Button3"] = "None";
+    expected["Label21"] = "1";
     EXPECT_EQ(Snapshot(board), expected);
 }
 
@@ -266,20 +286,24 @@ TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
     const CheckCase &check = GetParam();
     const oracle::Row &row = *check.row;
     MemoryBoard board;
-    ScriptedRandom random = ZeroRandom();
+    drill::DealingRandom random(drill::Exercises{{row.exercise, check.exercise}});
     Drill drill(board, random);
     drill.FormCreate();
-    board.ReplaceText(row.exercise, check.exercise);
+    ASSERT_EQ(board.ReadText(row.exercise), check.exercise);
     board.ReplaceText(row.answer, check.answer);
     auto expected = Snapshot(board);
-    expected["Label19"] = check.exerciseBits;
-    expected["Label20"] = check.answerBits;
+    expected["Label19"] = drill::ShownPart(check.exerciseBits);
+    expected["Label20"] = drill::ShownPart(check.answerBits);
     if (check.agreed)
         expected[std::string(row.button)] = "OK";
 
     drill.Click(row.button);
 
     EXPECT_EQ(Snapshot(board), expected);
+    ASSERT_TRUE(drill.State().lastCheck);
+    EXPECT_TRUE(drill.State().lastCheck->exerciseBits == check.exerciseBits);
+    EXPECT_TRUE(drill.State().lastCheck->answerBits == check.answerBits)
+        << "the answer's whole bit string, " << drill.State().lastCheck->answerBits->size() << " bytes";
 }
 
 // The rows by their answer boxes.
@@ -380,14 +404,11 @@ INSTANTIATE_TEST_SUITE_P(MillionCharacters, CheckTest, testing::Values(
 TEST(CheckTest, wrongAnswerKeepsMark)
 {
     MemoryBoard board;
-    ScriptedRandom random = ZeroRandom();
+    drill::DealingRandom random(drill::Exercises{{"Label5", "0001f"}});
     Drill drill(board, random);
     drill.FormCreate();
-    board.ReplaceText("Label5", "0001f");
-    board.ReplaceText("Edit1", "37");
-    drill.Click("Button1");
-    board.ReplaceText("Edit1", "7");
-    drill.Click("Button1");
+    Answer(board, drill, *HexToOctal, "37");
+    Answer(board, drill, *HexToOctal, "7");
     EXPECT_EQ(board.ReadText("Button1"), "OK");
     EXPECT_EQ(board.ReadText("Label19"), "11111");
     EXPECT_EQ(board.ReadText("Label20"), "111");
@@ -396,8 +417,8 @@ TEST(CheckTest, wrongAnswerKeepsMark)
 struct RefusalCase
 {
     const char *name;
-    std::string control;
-    std::string text;
+    // The one row not answered right.
+    std::string button;
 };
 
 class AdvanceRefusalTest : public testing::TestWithParam<RefusalCase>
@@ -410,8 +431,7 @@ TEST_P(AdvanceRefusalTest, changesNothingUnlessAllMarksReadOk)
     drill::EngineRandom random(7);
     Drill drill(board, random);
     drill.FormCreate();
-    SetAllMarks(board, "OK");
-    board.ReplaceText(GetParam().control, GetParam().text);
+    AnswerAllRight(board, drill, GetParam().button);
     const auto before = Snapshot(board);
     drill.Button9Click();
     EXPECT_EQ(Snapshot(board), before);
@@ -419,17 +439,14 @@ TEST_P(AdvanceRefusalTest, changesNothingUnlessAllMarksReadOk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, AdvanceRefusalTest, testing::Values(
-    RefusalCase{"firstRowNone", "Button1", "None"},
-    RefusalCase{"secondRowNone", "Button2", "None"},
-    RefusalCase{"thirdRowNone", "Button3", "None"},
-    RefusalCase{"fourthRowNone", "Button4", "None"},
-    RefusalCase{"sixthRowNone", "Button5", "None"},
-    RefusalCase{"fifthRowNone", "Button6", "None"},
-    RefusalCase{"seventhRowNone", "Button7", "None"},
-    RefusalCase{"eighthRowNone", "Button8", "None"},
-    RefusalCase{"lowerCaseOk", "Button4", "ok"},
-    RefusalCase{"okWithTrailingBlank", "Button8", "OK "},
-    RefusalCase{"levelWhoseDigitCountWouldOverflow", "Label21", "429496729"}),
+    RefusalCase{"firstRowNone", "Button1"},
+    RefusalCase{"secondRowNone", "Button2"},
+    RefusalCase{"thirdRowNone", "Button3"},
+    RefusalCase{"fourthRowNone", "Button4"},
+    RefusalCase{"sixthRowNone", "Button5"},
+    RefusalCase{"fifthRowNone", "Button6"},
+    RefusalCase{"seventhRowNone", "Button7"},
+    RefusalCase{"eighthRowNone", "Button8"}),
     named::ByName);
 
 TEST(AdvanceTest, raisesLevelClearsMarksAndDealsLonger)
@@ -438,10 +455,7 @@ TEST(AdvanceTest, raisesLevelClearsMarksAndDealsLonger)
     ScriptedRandom random([](int index, int n) { return (index * 7) % n; });
     Drill drill(board, random);
     drill.FormCreate();
-    board.ReplaceText("Edit1", "37");
-    board.ReplaceText("Label19", "11111");
-    board.ReplaceText("Label20", "11111");
-    SetAllMarks(board, "OK");
+    AnswerAllRight(board, drill);
     auto expected = Snapshot(board);
 
     drill.Button9Click();
@@ -466,7 +480,7 @@ TEST(AdvanceTest, levelCountsUpOneAtATime)
     Drill drill(board, random);
     drill.FormCreate();
     for (int level = 2; level <= 5; ++level) {
-        SetAllMarks(board, "OK");
+        AnswerAllRight(board, drill);
         drill.Button9Click();
         EXPECT_EQ(board.ReadText("Label21"), std::to_string(level));
         EXPECT_EQ(drill.DigitCount(), 5 * level);
@@ -488,12 +502,13 @@ TEST(ClickTest, onlyButtonsOfTheBoardDoAnything)
 {
     Dealt dealt;
     auto &[board, random, drill] = dealt;
-    SetAllMarks(board, "OK");
+    AnswerAllRight(board, drill);
     const auto before = Snapshot(board);
+    const std::size_t told = board.Announcements().size();
     for (const char *control : {"", "Edit1", "Label5", "Memo1", "Button10", "button1", "Button1 "})
         drill.Click(control);
     EXPECT_EQ(Snapshot(board), before);
-    EXPECT_TRUE(board.Announcements().empty());
+    EXPECT_EQ(board.Announcements().size(), told);
     drill.Click("Button9");
     EXPECT_EQ(board.ReadText("Label21"), "2");
 }
@@ -530,11 +545,9 @@ TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
 {
     Dealt dealt;
     auto &[board, random, drill] = dealt;
-    board.ReplaceText("Edit2", "1");
+    Answer(board, drill, *HexToDecimal, "1");
     drill.Click("Button2");
-    drill.Click("Button2");
-    board.ReplaceText("Edit8", "0");
-    drill.Click("Button5");
+    Answer(board, drill, *DecimalToOctal, "0");
     drill.Click("Button9");
     constexpr std::string_view wrong = oracle::RowOf("Edit2").caption;
     constexpr std::string_view right = oracle::RowOf("Edit8").caption;
@@ -546,41 +559,15 @@ TEST(HeardTest, everyCheckAndOnlyATakenAdvanceIsAnnounced)
     EXPECT_EQ(board.ToolTip("Label19"), "0");
     EXPECT_EQ(board.ToolTip("Label20"), "0");
 
-    SetAllMarks(board, "OK");
+    AnswerAllRight(board, drill);
     drill.Click("Button9");
     EXPECT_EQ(board.Announcements().back(), oracle::LevelHeard(2));
     EXPECT_EQ(board.AccessibleName("Label21"), oracle::LevelHeard(2));
     ExpectRowsHeardAs(board, "None");
 }
 
-// A label shows and names no more than a screen can hold.
-TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
-{
-    Dealt dealt;
-    auto &[board, random, drill] = dealt;
-    const std::string exercise = std::string(drill::ShownBytes + 5, '0') + "1";
-    board.ReplaceText("Label5", exercise);
-    board.ReplaceText("Edit1", "1");
-    drill.Click("Button1");
-    EXPECT_EQ(board.ToolTip("Label19"), "1");
-    board.ReplaceText("Label19", "");
-    board.ReplaceText("Edit6", std::string(drill::ShownBytes, '1') + "я");
-    drill.Click("Button8");
-    EXPECT_EQ(board.ReadText("Label20"), std::string(drill::ShownBytes, '1') + "я");
-    EXPECT_EQ(board.ToolTip("Label20"), std::string(drill::ShownBytes, '1'));
-
-    for (int level = 1; level < 560; ++level) {
-        SetAllMarks(board, "OK");
-        drill.Click("Button9");
-    }
-    EXPECT_EQ(board.ReadText("Label18").size(), 15u * 560);
-    EXPECT_EQ(board.ToolTip("Label18"), std::string(drill::ShownBytes, '0'));
-    EXPECT_EQ(board.Description("Edit6"), std::string(drill::ShownBytes, '0'));
-}
-
-// A kept board as its parts, to be spoilt one at a time: the format, the
-// digit count, and each control's name and text, or the answer box a bit
-// string was kept as.
+// A kept board as its parts, to be spoilt one at a time: the format, and
+// each part's name and text, or the row a bit string was kept as.
 struct KeptParts
 {
     struct Part
@@ -599,10 +586,9 @@ struct KeptParts
             return read;
         };
         format = line();
-        digitCount = line();
         while (!kept.empty()) {
             const std::string head = line();
-            const std::size_t space = head.find(' ');
+            const std::size_t space = head.rfind(' ');
             if (head[space + 1] == '=') {
                 parts.push_back({head.substr(0, space), {}, head.substr(space + 2)});
                 continue;
@@ -615,7 +601,11 @@ struct KeptParts
 
     Part &Of(std::string_view name)
     {
-        return *std::find_if(parts.begin(), parts.end(), [&](const Part &part) { return part.name == name; });
+        const auto found =
+            std::find_if(parts.begin(), parts.end(), [&](const Part &part) { return part.name == name; });
+        if (found == parts.end())
+            throw std::out_of_range("no part " + std::string(name));
+        return *found;
     }
     std::string &Text(std::string_view name)
     {
@@ -624,7 +614,7 @@ struct KeptParts
 
     std::string Joined() const
     {
-        std::string kept = format + "\n" + digitCount + "\n";
+        std::string kept = format + "\n";
         for (const auto &[name, text, madeOf] : parts) {
             if (madeOf.empty())
                 kept += name + " " + std::to_string(text.size()) + "\n" + text + "\n";
@@ -635,9 +625,60 @@ struct KeptParts
     }
 
     std::string format;
-    std::string digitCount;
     std::vector<Part> parts;
 };
+
+// A board kept at this level, its exercises zeros, every row marked "OK".
+std::string KeptAllRightAt(std::int32_t level)
+{
+    drill::Model model;
+    model.level = level;
+    for (std::size_t i = 0; i < oracle::Rows.size(); ++i) {
+        model.exercises[i].assign(5u * level * oracle::Rows[i].lengthFactor, '0');
+        model.right[i] = !oracle::Rows[i].answer.empty();
+    }
+    return drill::KeptBoardOf(model);
+}
+
+// A label shows and names no more than a screen can hold; the drill keeps
+// the whole.
+TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
+{
+    Dealt dealt;
+    auto &[board, random, drill] = dealt;
+    const std::string answer = std::string(drill::ShownBytes, '1') + "я";
+    Answer(board, drill, *BinaryToDecimal, answer);
+    EXPECT_EQ(board.ReadText("Label20"), std::string(drill::ShownBytes, '1'));
+    EXPECT_EQ(board.ToolTip("Label20"), std::string(drill::ShownBytes, '1'));
+    EXPECT_EQ(drill.State().lastCheck->answerBits, answer);
+
+    MemoryBoard longer;
+    drill::EngineRandom digits(5);
+    Drill later(longer, digits);
+    ASSERT_TRUE(later.Restore(KeptAllRightAt(559)));
+    later.Click("Button9");
+    EXPECT_EQ(longer.ReadText("Label21"), "560");
+    EXPECT_EQ(later.State().exercises.back().size(), 15u * 560);
+    EXPECT_EQ(longer.ReadText("Label18"), later.State().exercises.back().substr(0, drill::ShownBytes));
+    EXPECT_EQ(longer.ToolTip("Label18"), longer.ReadText("Label18"));
+    EXPECT_EQ(longer.Description("Edit6"), later.State().exercises[7].substr(0, drill::ShownBytes));
+    later.Click("Button1");
+    ASSERT_GT(later.State().lastCheck->exerciseBits.size(), drill::ShownBytes);
+    EXPECT_EQ(longer.ToolTip("Label19"), later.State().lastCheck->exerciseBits.substr(0, drill::ShownBytes));
+}
+
+// What a button reads is the drill's view of its mark, never its source: a
+// desktop may give a button's text an accelerator.
+TEST(AdvanceTest, marksAreTheDrillsWhateverTheButtonsRead)
+{
+    Dealt dealt;
+    auto &[board, random, drill] = dealt;
+    AnswerAllRight(board, drill);
+    board.ReplaceText("Button4", "&OK");
+    board.ReplaceText("Button8", "None");
+    drill.Click("Button9");
+    EXPECT_EQ(board.ReadText("Label21"), "2");
+}
 
 // A learner's place: level 2, two rows marked, a wrong answer checked, an
 // answer half typed and a note in a scratch box.
@@ -646,7 +687,7 @@ struct Played
     Played()
     {
         drill.FormCreate();
-        SetAllMarks(board, "OK");
+        AnswerAllRight(board, drill);
         drill.Click("Button9");
         board.ReplaceText("Edit2", "не число");
         drill.Click("Button2");
@@ -685,46 +726,119 @@ TEST(RestoreTest, aKeptBoardComesBackAsItWasAndPlaysOn)
     EXPECT_TRUE(board.Announcements().empty());
     EXPECT_EQ(random.seeds, 1) << "seeded once, as for a first deal";
 
-    SetAllMarks(board, "OK");
+    AnswerAllRight(board, drill);
     drill.Click("Button9");
     EXPECT_EQ(board.ReadText("Label21"), "3");
     EXPECT_EQ(board.ReadText("Label5"), std::string(15, '0'));
 }
 
-// A board as the drill kept it before: every text whole, the bit strings
-// before the level, each answer beside its mark.
-TEST(RestoreTest, aBoardKeptInTheFormerFormComesBack)
+// The controls as the two earlier forms named them, row by row, whatever
+// the layout calls them now.
+struct EarlierRow
 {
-    std::string kept = "number-systems board 1\n5\n";
+    const char *exercise;
+    const char *answer;
+    const char *button;
+};
+constexpr EarlierRow EarlierRows[] = {
+    {"Label5", "Edit1", "Button1"},   {"Label6", "Edit2", "Button2"},   {"Label7", "Edit3", "Button3"},
+    {"Label8", "Edit4", "Button4"},   {"Label11", "Edit7", "Button6"},  {"Label12", "Edit8", "Button5"},
+    {"Label13", "Edit5", "Button7"},  {"Label14", "Edit6", "Button8"},  {"Label18", nullptr, nullptr},
+};
+
+struct EarlierForm
+{
+    const char *name;
+    int form;
+    std::string digitCount;
+    std::string secondMark;
+    bool taken;
+};
+
+class EarlierFormTest : public testing::TestWithParam<EarlierForm>
+{
+};
+
+// A board kept by an earlier version, at level 1: row 2 answered right,
+// the exercise's bit string of that check, a note; the first form kept
+// every text whole, the bit strings before the level and each answer beside
+// its mark, the second each mark before any answer, and the answer's bit
+// string last, as the box it was made of.
+TEST_P(EarlierFormTest, comesBackOrIsRefusedWhole)
+{
+    const EarlierForm &form = GetParam();
+    std::string kept = "number-systems board " + std::to_string(form.form) + "\n" + form.digitCount + "\n";
     const auto add = [&](std::string_view name, std::string_view text) {
         kept.append(name).append(" ").append(std::to_string(text.size())).append("\n").append(text).append("\n");
     };
-    for (const oracle::Row &row : oracle::Rows)
-        add(row.exercise, std::string(5u * row.lengthFactor, '1'));
-    add("Label19", "10001");
-    add("Label20", "1111");
-    add("Label21", "1");
-    for (const oracle::Row &row : oracle::CheckedRows) {
-        add(row.answer, row.button == "Button2" ? "17" : "");
-        add(row.button, row.button == "Button2" ? "OK" : "None");
+    for (std::size_t i = 0; i < std::size(EarlierRows); ++i)
+        add(EarlierRows[i].exercise, std::string(5u * oracle::Rows[i].lengthFactor, '1'));
+    // Row 2's exercise, 11111 in hexadecimal, is 69905.
+    constexpr std::string_view bits = "10001000100010001";
+    add("Label19", bits);
+    const auto answer = [](const EarlierRow &row) { return std::string_view(row.button) == "Button2" ? "69905" : ""; };
+    const auto mark = [&](const EarlierRow &row) {
+        return std::string_view(row.button) == "Button2" ? form.secondMark : std::string("None");
+    };
+    if (form.form == 1) {
+        add("Label20", bits);
+        add("Label21", "1");
+        for (const EarlierRow &row : EarlierRows) {
+            if (row.answer) {
+                add(row.answer, answer(row));
+                add(row.button, mark(row));
+            }
+        }
+    } else {
+        add("Label21", "1");
+        for (const EarlierRow &row : EarlierRows) {
+            if (row.button)
+                add(row.button, mark(row));
+        }
+        for (const EarlierRow &row : EarlierRows) {
+            if (row.answer)
+                add(row.answer, answer(row));
+        }
     }
     for (const std::string_view memo : {"Memo1", "Memo2", "Memo3", "Memo4"})
         add(memo, memo == "Memo4" ? "заметка" : "");
+    if (form.form == 2)
+        kept += "Label20 =Edit2\n";
 
     Dealt dealt;
-    ASSERT_TRUE(dealt.drill.Restore(kept));
+    const auto before = Snapshot(dealt.board);
+    ASSERT_EQ(dealt.drill.Restore(kept), form.taken);
     const auto restored = Snapshot(dealt.board);
+    if (!form.taken) {
+        EXPECT_EQ(restored, before);
+        return;
+    }
     EXPECT_EQ(restored.at("Label6"), "11111");
     EXPECT_EQ(restored.at("Label18"), std::string(15, '1'));
-    EXPECT_EQ(restored.at("Label20"), "1111");
-    EXPECT_EQ(restored.at("Edit2"), "17");
+    EXPECT_EQ(restored.at("Label19"), bits);
+    EXPECT_EQ(restored.at("Label20"), bits);
+    EXPECT_EQ(restored.at("Edit2"), "69905");
     EXPECT_EQ(restored.at("Button2"), "OK");
+    EXPECT_EQ(restored.at("Button1"), "None");
     EXPECT_EQ(restored.at("Memo4"), "заметка");
 
     Dealt again;
-    ASSERT_TRUE(again.drill.Restore(dealt.drill.Keep())) << "kept on in the new form";
+    const std::string today = dealt.drill.Keep();
+    EXPECT_TRUE(today.starts_with("number-systems board 3\n"));
+    ASSERT_TRUE(again.drill.Restore(today)) << "kept on in today's form";
     EXPECT_EQ(Snapshot(again.board), restored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EarlierFormTest,
+    testing::Values(EarlierForm{"first", 1, "5", "OK", true}, EarlierForm{"second", 2, "5", "OK", true},
+                    EarlierForm{"firstWithADigitCountNotTheLevels", 1, "10", "OK", false},
+                    EarlierForm{"secondWithADigitCountNotTheLevels", 2, "10", "OK", false},
+                    EarlierForm{"secondWithADigitCountOfZero", 2, "0", "OK", false},
+                    EarlierForm{"secondWithADigitCountWithALeadingZero", 2, "05", "OK", false},
+                    EarlierForm{"firstWithAMarkInLowerCase", 1, "5", "ok", false},
+                    EarlierForm{"secondWithAMarkWithAnAccelerator", 2, "5", "&OK", false}),
+    named::ByName);
 
 TEST(KeepTest, theAnswersBitsAreKeptAsTheirBoxWhileItHoldsTheAnswerChecked)
 {
@@ -732,7 +846,7 @@ TEST(KeepTest, theAnswersBitsAreKeptAsTheirBoxWhileItHoldsTheAnswerChecked)
     dealt.board.ReplaceText("Edit3", "1" + std::string(999, '0'));
     dealt.drill.Click("Button3");
     const std::string bits = dealt.board.ReadText("Label20");
-    EXPECT_EQ(KeptParts(dealt.drill.Keep()).Of("Label20").madeOf, "Edit3");
+    EXPECT_EQ(KeptParts(dealt.drill.Keep()).Of("answer-bits").madeOf, "3") << "row 3's box";
 
     Dealt restored;
     ASSERT_TRUE(restored.drill.Restore(dealt.drill.Keep()));
@@ -783,8 +897,10 @@ TEST_P(KeepBudgetTest, keepsThePlaceAndAsMuchTypedTextAsFits)
     ASSERT_TRUE(restored.drill.Restore(kept));
     auto expected = Snapshot(played.board);
     auto got = Snapshot(restored.board);
-    for (const std::string_view typed : {"Edit1", "Edit2", "Edit4", "Edit8", "Memo1", "Memo3"}) {
-        const std::string name(typed);
+    std::vector<std::string> typed{"Memo1", "Memo2", "Memo3", "Memo4"};
+    for (const oracle::Row &row : oracle::CheckedRows)
+        typed.emplace_back(row.answer);
+    for (const std::string &name : typed) {
         EXPECT_TRUE(expected.at(name).starts_with(got.at(name))) << name << " is a start of what was typed";
         expected.erase(name);
         got.erase(name);
@@ -807,14 +923,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BudgetCase{"everything", 100000, true, true}),
     named::ByName);
 
-TEST(RestoreTest, theFuzzSeedsOfKeptBoardsAreTakenOrRefusedAsMeant)
+// The seeds of the earlier forms stay as those versions kept them.
+TEST(RestoreTest, theFuzzSeedsOfTheEarlierFormsAreTakenOrRefusedAsMeant)
 {
     const std::map<std::string, bool> taken{
-        {"level-1-as-dealt", true},
-        {"level-2-checked-and-typed", true},
-        {"answer-bits-made-of-their-box", true},
-        {"answer-bits-left-out", true},
-        {"length-with-a-leading-zero", false},
+        {"first-form-level-1-as-dealt", true},
+        {"first-form-level-2-checked-and-typed", true},
+        {"first-form-length-with-a-leading-zero", false},
+        {"second-form-answer-bits-made-of-their-box", true},
+        {"second-form-answer-bits-left-out", true},
     };
     EXPECT_FALSE(KeptBoardSeeds.empty());
     for (const auto &[name, kept] : KeptBoardSeeds) {
@@ -822,6 +939,24 @@ TEST(RestoreTest, theFuzzSeedsOfKeptBoardsAreTakenOrRefusedAsMeant)
         ASSERT_TRUE(taken.contains(name)) << "a new seed is added here, as taken or refused";
         Dealt dealt;
         EXPECT_EQ(dealt.drill.Restore(kept), taken.at(name));
+    }
+}
+
+// The seeds in today's form, played by the same code as the fuzz build's:
+// each is taken or refused as it says, and one taken is kept again as it
+// came.
+TEST(RestoreTest, thePlayedSeedsAreTakenOrRefusedAsTheySay)
+{
+    const std::vector<PlayedBoard> boards = PlayedBoards();
+    EXPECT_GE(boards.size(), 5u);
+    for (const PlayedBoard &played : boards) {
+        SCOPED_TRACE(played.name);
+        EXPECT_TRUE(played.kept.starts_with("number-systems board 3\n"));
+        Dealt dealt;
+        EXPECT_EQ(dealt.drill.Restore(played.kept), played.taken);
+        if (played.taken) {
+            EXPECT_EQ(dealt.drill.Keep(), played.kept);
+        }
     }
 }
 
@@ -859,6 +994,14 @@ TEST_P(RestoreRefusalTest, leavesTheBoardAsItWas)
     EXPECT_EQ(dealt.drill.DigitCount(), 5);
 }
 
+std::function<std::string(KeptParts &)> WithMadeOf(std::string row)
+{
+    return [=](KeptParts &parts) {
+        parts.parts.back() = {"answer-bits", {}, row};
+        return parts.Joined();
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Spoilt, RestoreRefusalTest,
     testing::Values(
@@ -867,69 +1010,46 @@ INSTANTIATE_TEST_SUITE_P(
                                parts.format = "number-systems board 0";
                                return parts.Joined();
                            }},
-        RestoreRefusalCase{"digitCountZero", [](KeptParts &parts) {
-                               parts.digitCount = "0";
+        RestoreRefusalCase{"levelZero", WithText("level", "0")},
+        RestoreRefusalCase{"levelNegative", WithText("level", "-2")},
+        RestoreRefusalCase{"levelWithALeadingZero", WithText("level", "02")},
+        RestoreRefusalCase{"levelNotANumber", WithText("level", "2a")},
+        RestoreRefusalCase{"levelPastItsType", WithText("level", "10737418245")},
+        RestoreRefusalCase{"levelNotTheExercisesLength", WithText("level", "1")},
+        RestoreRefusalCase{"levelPastTheLast", WithText("level", std::to_string(drill::MaxLevel + 1))},
+        RestoreRefusalCase{"exerciseShort", WithText("exercise 2", std::string(9, '1'))},
+        RestoreRefusalCase{"binaryExerciseOfTheDecimalRowsLength", WithText("exercise 8", std::string(10, '1'))},
+        RestoreRefusalCase{"octalExerciseWithAnEight", WithText("exercise 3", "0123456781")},
+        RestoreRefusalCase{"hexadecimalExerciseInCapitals", WithText("exercise 1", "ABCDEF0123")},
+        RestoreRefusalCase{"binaryExerciseWithATwo", WithText("exercise 9", std::string(29, '1') + "2")},
+        RestoreRefusalCase{"markAsItIsShown", WithText("mark 1", "OK")},
+        RestoreRefusalCase{"markTwo", WithText("mark 5", "2")},
+        RestoreRefusalCase{"markEmpty", WithText("mark 8", "")},
+        RestoreRefusalCase{"exerciseBitsWithALeadingZero", WithText("exercise-bits", "0101")},
+        RestoreRefusalCase{"answerBitsWithoutACheck", WithText("exercise-bits", "")},
+        RestoreRefusalCase{"scratchBoxNotUtf8", WithText("memo 2", "\xff")},
+        RestoreRefusalCase{"answerWithAnOverlongSlash", WithText("answer 1", "\xc0\xaf")},
+        RestoreRefusalCase{"answerWithASurrogate", WithText("answer 3", "\xed\xa0\x80")},
+        RestoreRefusalCase{"answerCutInsideACharacter", WithText("answer 5", "\xd0")},
+        RestoreRefusalCase{"answerBitsMadeOfTheRowWithoutABox", WithMadeOf("9")},
+        RestoreRefusalCase{"answerBitsMadeOfARowPastTheLast", WithMadeOf("10")},
+        RestoreRefusalCase{"answerBitsMadeOfARowWithALeadingZero", WithMadeOf("06")},
+        RestoreRefusalCase{"answerBitsMadeOfNothing", WithMadeOf(" ")},
+        RestoreRefusalCase{"answerBitsMadeOfAControl", WithMadeOf("Edit8")},
+        RestoreRefusalCase{"earlierFormInTodaysOrder", [](KeptParts &parts) {
+                               parts.format = "number-systems board 2";
                                return parts.Joined();
                            }},
-        RestoreRefusalCase{"digitCountNegative", [](KeptParts &parts) {
-                               parts.digitCount = "-10";
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"digitCountPastItsType", [](KeptParts &parts) {
-                               parts.digitCount = "10737418245";
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"digitCountNotTheLevels", [](KeptParts &parts) {
-                               parts.digitCount = "5";
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"digitCountWithALeadingZero", [](KeptParts &parts) {
-                               parts.digitCount = "010";
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"levelZero", WithText("Label21", "0")},
-        RestoreRefusalCase{"levelWithALeadingZero", WithText("Label21", "02")},
-        RestoreRefusalCase{"levelNotANumber", WithText("Label21", "2a")},
-        RestoreRefusalCase{"levelPastTheLast", [](KeptParts &parts) {
-                               parts.Text("Label21") = std::to_string(drill::MaxLevel + 1);
-                               parts.digitCount = std::to_string(5 * std::int64_t{drill::MaxLevel + 1});
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"exerciseShort", WithText("Label6", std::string(9, '1'))},
-        RestoreRefusalCase{"binaryExerciseOfTheDecimalRowsLength", WithText("Label14", std::string(10, '1'))},
-        RestoreRefusalCase{"octalExerciseWithAnEight", WithText("Label7", "0123456781")},
-        RestoreRefusalCase{"hexadecimalExerciseInCapitals", WithText("Label5", "ABCDEF0123")},
-        RestoreRefusalCase{"binaryExerciseWithATwo", WithText("Label18", std::string(29, '1') + "2")},
-        RestoreRefusalCase{"markInLowerCase", WithText("Button1", "ok")},
-        RestoreRefusalCase{"markWithAnAccelerator", WithText("Button6", "&OK")},
-        RestoreRefusalCase{"markEmpty", WithText("Button8", "")},
-        RestoreRefusalCase{"exerciseBitsWithALeadingZero", WithText("Label19", "0101")},
-        RestoreRefusalCase{"scratchBoxNotUtf8", WithText("Memo2", "\xff")},
-        RestoreRefusalCase{"answerWithAnOverlongSlash", WithText("Edit1", "\xc0\xaf")},
-        RestoreRefusalCase{"answerWithASurrogate", WithText("Edit3", "\xed\xa0\x80")},
-        RestoreRefusalCase{"answerCutInsideACharacter", WithText("Edit7", "\xd0")},
-        RestoreRefusalCase{"answerBitsMadeOfAnExercise", [](KeptParts &parts) {
-                               parts.parts.back() = {"Label20", {}, "Label5"};
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"answerBitsMadeOfNothing", [](KeptParts &parts) {
-                               parts.parts.back() = {"Label20", {}, " "};
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"formerFormInTheNewOrder", [](KeptParts &parts) {
-                               parts.format = "number-systems board 1";
-                               return parts.Joined();
-                           }},
-        RestoreRefusalCase{"aControlMissing", [](KeptParts &parts) {
+        RestoreRefusalCase{"aPartMissing", [](KeptParts &parts) {
                                parts.parts.erase(parts.parts.begin() + 3);
                                return parts.Joined();
                            }},
-        RestoreRefusalCase{"twoControlsSwapped", [](KeptParts &parts) {
-                               std::swap(parts.parts[0].name, parts.parts[1].name);
+        RestoreRefusalCase{"twoPartsSwapped", [](KeptParts &parts) {
+                               std::swap(parts.parts[1].name, parts.parts[2].name);
                                return parts.Joined();
                            }},
-        RestoreRefusalCase{"aControlTooMany", [](KeptParts &parts) {
-                               parts.parts.push_back({"Label22", "x", {}});
+        RestoreRefusalCase{"aPartTooMany", [](KeptParts &parts) {
+                               parts.parts.push_back({"memo 5", "x", {}});
                                return parts.Joined();
                            }},
         RestoreRefusalCase{"cutShort", [](KeptParts &parts) {
@@ -938,13 +1058,13 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
         RestoreRefusalCase{"aLengthWithALeadingZero", [](KeptParts &parts) {
                                std::string kept = parts.Joined();
-                               const std::size_t memo = kept.rfind("Memo4 ");
-                               return kept.substr(0, memo) + "Memo4 00\n\n";
+                               const std::size_t memo = kept.rfind("memo 4 ");
+                               return kept.substr(0, memo) + "memo 4 00\n\n";
                            }},
         RestoreRefusalCase{"aLengthPastTheEnd", [](KeptParts &parts) {
                                std::string kept = parts.Joined();
-                               const std::size_t memo = kept.rfind("Memo4 ");
-                               return kept.substr(0, memo) + "Memo4 99\n\n";
+                               const std::size_t memo = kept.rfind("memo 4 ");
+                               return kept.substr(0, memo) + "memo 4 99\n\n";
                            }}),
     named::ByName);
 

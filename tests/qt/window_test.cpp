@@ -721,10 +721,8 @@ void WindowTest::rewrittenMarkTurnsOkOnRightAnswer()
     const RowOfWindow &checked = RowOfBox(answerBox);
     auto *button = control<QPushButton>(checked.button);
     button->setText(rewritten);
-    QCOMPARE(form->ReadText(checked.button), std::string("None"));
     answer(checked, rightAnswer(checked));
     QCOMPARE(button->text(), QStringLiteral("OK"));
-    QCOMPARE(form->ReadText(checked.button), std::string("OK"));
 }
 
 void WindowTest::answerBoxTakesAnswersLongerThanLineEditDefault()
@@ -752,30 +750,25 @@ void WindowTest::paste(QLineEdit *box, const QString &text)
 void WindowTest::oddAnswerReachesTheDrillAsTypedOrPasted_data()
 {
     QTest::addColumn<QString>("answerBox");
-    QTest::addColumn<QString>("exercise");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("marked");
 
-    QTest::newRow("upper-case hexadecimal") << Box(oracle::RowOf("Edit4")) << "05316" << "ACE" << false << "101011001110" << true;
-    QTest::newRow("Cyrillic look-alike letters") << Box(oracle::RowOf("Edit4")) << "05316" << "асе" << true << "асе" << false;
-    QTest::newRow("blanks between digits") << Box(oracle::RowOf("Edit2")) << "0a3c1" << " 41 921 " << false << "1010001111000001" << true;
-    QTest::newRow("control character") << Box(oracle::RowOf("Edit8")) << "00255" << "\x01" "377" << true << "\x01" "011111111" << false;
-    QTest::newRow("emoji") << Box(oracle::RowOf("Edit5")) << "000000000011111" << "1f\U0001F600" << true << "11111\U0001F600" << false;
-    QTest::newRow("markup") << Box(oracle::RowOf("Edit2")) << "0a3c1" << "<i>41921</i>" << false << "<i>41921</i>" << false;
+    QTest::newRow("upper-case hexadecimal") << Box(oracle::RowOf("Edit4")) << "ACE" << false << "101011001110";
+    QTest::newRow("Cyrillic look-alike letters") << Box(oracle::RowOf("Edit4")) << "асе" << true << "асе";
+    QTest::newRow("blanks between digits") << Box(oracle::RowOf("Edit2")) << " 41 921 " << false << "1010001111000001";
+    QTest::newRow("control character") << Box(oracle::RowOf("Edit8")) << "\x01" "377" << true << "\x01" "011111111";
+    QTest::newRow("emoji") << Box(oracle::RowOf("Edit5")) << "1f\U0001F600" << true << "11111\U0001F600";
+    QTest::newRow("markup") << Box(oracle::RowOf("Edit2")) << "<i>41921</i>" << false << "<i>41921</i>";
 }
 
 void WindowTest::oddAnswerReachesTheDrillAsTypedOrPasted()
 {
     QFETCH(QString, answerBox);
-    QFETCH(QString, exercise);
     QFETCH(QString, typed);
     QFETCH(bool, pasted);
     QFETCH(QString, shown);
-    QFETCH(bool, marked);
     const RowOfWindow &checked = RowOfBox(answerBox);
-    form->ReplaceText(checked.exercise, exercise.toStdString());
     auto *box = control<QLineEdit>(checked.answer);
     if (pasted)
         paste(box, typed);
@@ -787,33 +780,26 @@ void WindowTest::oddAnswerReachesTheDrillAsTypedOrPasted()
 
     QCOMPARE(control<QLabel>("Label19")->text(), bitsOf(checked));
     QCOMPARE(control<QLabel>("Label20")->text(), shown);
-    QCOMPARE(control<QPushButton>(checked.button)->text(), marked ? QStringLiteral("OK") : QStringLiteral("None"));
 }
 
 void WindowTest::millionCharacterPasteIsCheckedAndShownInPart_data()
 {
     QTest::addColumn<QString>("answerBox");
-    QTest::addColumn<QString>("exercise");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("marked");
-    constexpr qsizetype Length = 1'000'000;
+    QTest::addColumn<bool>("right");
 
-    QTest::newRow("decimal, right behind leading zeros")
-        << Box(oracle::RowOf("Edit2")) << "0a3c1" << QString(Length - 5, u'0') + QStringLiteral("41921") << "1010001111000001" << true;
-    QTest::newRow("decimal, Cyrillic letters")
-        << Box(oracle::RowOf("Edit6")) << "000000000011111" << QString(Length, u'я') << QString(Length, u'я') << false;
+    QTest::newRow("decimal, right behind leading zeros") << Box(oracle::RowOf("Edit2")) << true;
+    QTest::newRow("decimal, Cyrillic letters") << Box(oracle::RowOf("Edit6")) << false;
 }
 
 void WindowTest::millionCharacterPasteIsCheckedAndShownInPart()
 {
     QFETCH(QString, answerBox);
-    QFETCH(QString, exercise);
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(bool, marked);
+    QFETCH(bool, right);
+    constexpr qsizetype Length = 1'000'000;
     const RowOfWindow &checked = RowOfBox(answerBox);
-    form->ReplaceText(checked.exercise, exercise.toStdString());
+    const QString typed = right ? QString(Length - rightAnswer(checked).size(), u'0') + rightAnswer(checked)
+                                : QString(Length, u'я');
+    const QString shown = right ? bitsOf(checked) : typed;
     auto *box = control<QLineEdit>(checked.answer);
     paste(box, typed);
     QCOMPARE(box->text(), typed);
@@ -827,12 +813,11 @@ void WindowTest::millionCharacterPasteIsCheckedAndShownInPart()
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed < 60'000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
 
-    QCOMPARE(form->ReadText("Label20"), shown.toStdString());
-    // The label itself shows what a screen can hold, from the left.
+    // The label shows what a screen can hold, from the left.
     const QString visible = control<QLabel>("Label20")->text();
     QVERIFY(shown.startsWith(visible));
     QVERIFY(visible.size() >= std::min<qsizetype>(shown.size(), 2000));
-    QCOMPARE(control<QPushButton>(checked.button)->text(), marked ? QStringLiteral("OK") : QStringLiteral("None"));
+    QCOMPARE(control<QPushButton>(checked.button)->text(), right ? QStringLiteral("OK") : QStringLiteral("None"));
 }
 
 void WindowTest::everyTextReadableAtEveryLevel_data()

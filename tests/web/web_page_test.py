@@ -997,18 +997,18 @@ class RestoreTest(BrowserTest):
         self.assertEqual(self.browser.script("return sessionStorage.length"), 1, "the page keeps one item")
         kept = self.browser.script("return sessionStorage.getItem(%s)" % KEPT)
         form = kept[:kept.index("\n")]
-        self.assertTrue(kept.startswith(form + "\n10\n"), "a board of level 2: %r" % kept[:40])
-        label6 = "Label6 10\n%s\n" % self.text("Label6")
+        self.assertTrue(kept.startswith(form + "\nlevel 1\n2\n"), "a board of level 2: %r" % kept[:40])
+        second = "exercise 2 10\n%s\n" % self.text("Label6")
         for name, spoilt in [
             ("a later page's", kept.replace(form, form[:-1] + chr(ord(form[-1]) + 1), 1)),
-            ("a digit count out of range", kept.replace("\n10\n", "\n-10\n", 1)),
-            ("an exercise outside its base", kept.replace(label6, "Label6 10\nxyz0123456\n")),
-            ("an exercise of the wrong length", kept.replace(label6, "Label6 9\n%s\n" % self.text("Label6")[1:])),
-            ("a mark neither None nor OK", kept.replace("Button1 4\nNone", "Button1 4\nnone")),
-            ("a missing control", kept[:kept.index("Memo4 ")]),
+            ("a level out of range", kept.replace("\nlevel 1\n2\n", "\nlevel 2\n-2\n", 1)),
+            ("an exercise outside its base", kept.replace(second, "exercise 2 10\nxyz0123456\n")),
+            ("an exercise of the wrong length", kept.replace(second, "exercise 2 9\n%s\n" % self.text("Label6")[1:])),
+            ("a mark neither 0 nor 1", kept.replace("mark 1 1\n0", "mark 1 4\nNone")),
+            ("a missing part", kept[:kept.index("memo 4 ")]),
             # A lone surrogate, which has no UTF-8 form, made in the page:
             # drivers send their scripts' arguments as UTF-8.
-            ("text that is not UTF-8", kept.replace("Memo1 1\n1", "Memo1 1\n\u0001")),
+            ("text that is not UTF-8", kept.replace("memo 1 1\n1", "memo 1 1\n\u0001")),
             ("nothing like a board", "{}")]:
             with self.subTest(kept=name):
                 self.assertNotEqual(spoilt, kept)
@@ -1018,8 +1018,35 @@ class RestoreTest(BrowserTest):
                 self.assertEqual(self.text("Label21"), "1", "a fresh level-1 deal")
                 self.assertEqual(self.browser.script("return document.getElementById('Memo1').value"), "")
                 self.assertTrue(self.browser.script("return sessionStorage.getItem(%s)" % KEPT).startswith(
-                    form + "\n5\n"), "what was kept is dropped")
+                    form + "\nlevel 1\n1\n"), "what was kept is dropped")
                 self.assert_clean_console()
+
+    def test_a_board_kept_by_the_version_before_comes_back(self):
+        """A tab that the version before kept, in its own form and by its
+        control names, is dealt on where it was after the update."""
+        self.open()
+        value = 0x11111
+        exercises = {row.exercise: "1" * (5 * row.length_factor) for row in ROWS}
+        exercises["Label5"] = "0001f"
+        bits = format(value, "b")
+        parts = [(row.exercise, exercises[row.exercise]) for row in ROWS]
+        parts += [("Label19", bits), ("Label21", "1")]
+        parts += [(row.button, "OK" if row.button == "Button2" else "None") for row in CHECKED_ROWS]
+        parts += [(row.answer, str(value) if row.answer == "Edit2" else "") for row in CHECKED_ROWS]
+        parts += [(memo, "заметка" if memo == "Memo4" else "") for memo in ("Memo1", "Memo2", "Memo3", "Memo4")]
+        kept = "number-systems board 2\n5\n" + "".join(
+            "%s %d\n%s\n" % (name, len(text.encode()), text) for name, text in parts) + "Label20 =Edit2\n"
+        self.browser.script("sessionStorage.setItem(%s, arguments[0])" % KEPT, kept)
+        self.reload()
+        self.assertEqual(self.texts("Label5", "Label6", "Label19", "Label20", "Label21", "Button1", "Button2"),
+                         ["0001f", "11111", bits, bits, "1", "None", "OK"])
+        self.assertEqual(self.browser.script("return [document.getElementById('Edit2').value,"
+                                             " document.getElementById('Memo4').value]"), [str(value), "заметка"])
+        self.enter("Edit1", "37")
+        self.assertEqual(self.text("Button1"), "OK", "and plays on")
+        self.assertTrue(self.browser.script("return sessionStorage.getItem(%s)" % KEPT).startswith(
+            "number-systems board 3\n"), "kept on in today's form")
+        self.assert_clean_console()
 
 
 class SingleFileTest(BrowserTest):
