@@ -28,11 +28,14 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMBER_SYSTEMS_WERROR=ON \
     -DNUMBER_SYSTEMS_WINDOW=OFF -DNUMBER_SYSTEMS_TESTS=OFF -DNUMBER_SYSTEMS_FUZZ=ON
 cmake --build build/fuzz -j "$jobs"
-# New inputs go to scratch corpora; the seeds in the repository stay as they are.
+# New inputs go to scratch corpora; the seeds in the repository stay as they
+# are. Kept boards in today's form are seeded by boards the build played.
 for target in expansions check restore; do
     rm -rf "build/fuzz/corpus/$target" && mkdir -p "build/fuzz/corpus/$target"
+    played=()
+    [ "$target" != restore ] || played=(build/fuzz/fuzz/restore-seeds)
     "build/fuzz/fuzz/${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=1 \
-        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
+        -artifact_prefix="build/fuzz/$target-" "build/fuzz/corpus/$target" "fuzz/corpus/$target" "${played[@]}" \
         2>&1 | tee "build/fuzz/$target.log"
     # A crash reported by address alone would have to be hunted again.
     if grep -q 'invalid path to external symbolizer' "build/fuzz/$target.log"; then
