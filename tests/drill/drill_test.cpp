@@ -17,11 +17,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,17 +38,25 @@ namespace {
 
 using named::PrintTo;
 
-std::vector<std::string> AllControls()
+// The controls of the window's layout, by the names Unit1.ui gives them.
+const std::vector<std::string> &AllControls()
 {
-    std::vector<std::string> names;
-    for (int i = 1; i <= 21; ++i)
-        names.push_back("Label" + std::to_string(i));
-    for (int i = 1; i <= 8; ++i)
-        names.push_back("Edit" + std::to_string(i));
-    for (int i = 1; i <= 9; ++i)
-        names.push_back("Button" + std::to_string(i));
-    for (int i = 1; i <= 4; ++i)
-        names.push_back("Memo" + std::to_string(i));
+    static const std::vector<std::string> names = [] {
+        std::ifstream file(UNIT1_UI);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string ui = text.str();
+        std::vector<std::string> found;
+        for (std::size_t at = ui.find("<widget class="); at != std::string::npos;
+             at = ui.find("<widget class=", at + 1)) {
+            const std::size_t name = ui.find("name=\"", at) + 6;
+            found.push_back(ui.substr(name, ui.find('"', name) - name));
+        }
+        // The first is the window itself.
+        if (!found.empty())
+            found.erase(found.begin());
+        return found;
+    }();
     return names;
 }
 
@@ -127,7 +137,7 @@ TEST(RowsTest, drillDealsTheRowsTheLearnerMeets)
 
 TEST(RowsTest, everyControlOfTheLayoutIsNamedOnce)
 {
-    const std::vector<std::string> layout = AllControls();
+    const std::vector<std::string> &layout = AllControls();
     const std::set<std::string> named(drill::Controls.begin(), drill::Controls.end());
     EXPECT_EQ(named, std::set<std::string>(layout.begin(), layout.end()));
     EXPECT_EQ(drill::Controls.size(), layout.size());

@@ -82,5 +82,8 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as file:
         found = differences(json.load(file))
+    if found:
+        found.append("What the tests in Python expect is written in tests/shared/rows.py (ROWS, DIGITS and the"
+                     " *_heard functions); the C++ tests' own, in oracle/Rows.h and oracle/Heard.h.")
     print("\n".join(found) or "The drill's rows are the ones the tests expect.")
     sys.exit(1 if found else 0)
