@@ -118,7 +118,7 @@ std::string FactsJson()
             json.Number(row.answerBase);
         json.Key("button").Name(row.button).Close('}');
     }
-    json.Close(']').Key("markButtons").Strings(MarkButtons).Key("controls").Strings(Controls);
+    json.Close(']').Key("controls").Strings(Controls);
     json.Key("memos").Strings(Memos).Key("standInFonts").Strings(StandInFonts);
     for (const auto &[key, value] : {std::pair{"exerciseBitsLabel", ExerciseBitsLabel},
                                      {"answerBitsLabel", AnswerBitsLabel}, {"levelLabel", LevelLabel},

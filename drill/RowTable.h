@@ -54,37 +54,18 @@ inline constexpr std::array<Row, 9> Rows{{
     {"Label17", "2 - > 8", "Label18", 2, 3, {}, 0, {}},
 }};
 
-namespace detail {
-
-constexpr std::size_t CheckedRowCount()
-{
+// The rows with an answer box and a button.
+inline constexpr std::size_t CheckedRowCount = [] {
     std::size_t count = 0;
     for (const Row &row : Rows)
         count += row.button.empty() ? 0 : 1;
     return count;
-}
-
-} // namespace detail
-
-// The row buttons by their numbers, Button1 first: the order in which an
-// advance reads and clears their marks.
-inline constexpr std::array<std::string_view, detail::CheckedRowCount()> MarkButtons = [] {
-    std::array<std::string_view, detail::CheckedRowCount()> buttons{};
-    std::size_t next = 0;
-    for (const Row &row : Rows) {
-        if (!row.button.empty())
-            buttons[next++] = row.button;
-    }
-    std::sort(buttons.begin(), buttons.end(), [](std::string_view a, std::string_view b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    return buttons;
 }();
 
 // Every control of the board, each once: what a window must have.
-inline constexpr std::array<std::string_view, 2 * Rows.size() + 2 * MarkButtons.size() + 4 + Memos.size()>
+inline constexpr std::array<std::string_view, 2 * Rows.size() + 2 * CheckedRowCount + 4 + Memos.size()>
     Controls = [] {
-        std::array<std::string_view, 2 * Rows.size() + 2 * MarkButtons.size() + 4 + Memos.size()> names{};
+        std::array<std::string_view, 2 * Rows.size() + 2 * CheckedRowCount + 4 + Memos.size()> names{};
         std::size_t next = 0;
         for (const Row &row : Rows) {
             for (const std::string_view name : {row.captionLabel, row.exercise, row.answer, row.button}) {

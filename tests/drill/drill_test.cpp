@@ -143,13 +143,6 @@ TEST(RowsTest, everyControlOfTheLayoutIsNamedOnce)
     EXPECT_EQ(drill::Controls.size(), layout.size());
 }
 
-TEST(RowsTest, advanceReadsTheMarksInTheirButtonsOrder)
-{
-    const std::vector<std::string_view> marks(drill::MarkButtons.begin(), drill::MarkButtons.end());
-    EXPECT_EQ(marks, (std::vector<std::string_view>{"Button1", "Button2", "Button3", "Button4", "Button5",
-                                                    "Button6", "Button7", "Button8"}));
-}
-
 TEST(BoardTest, startsWithLayoutTexts)
 {
     const MemoryBoard board;
@@ -158,8 +151,8 @@ TEST(BoardTest, startsWithLayoutTexts)
     EXPECT_EQ(board.ReadText("Label21"), "1");
     EXPECT_EQ(board.ReadText("Label1"), oracle::RowOf("Edit1").caption);
     EXPECT_EQ(board.ReadText("Button9"), "Далее");
-    for (const std::string_view button : drill::MarkButtons)
-        EXPECT_EQ(board.ReadText(button), "None") << button;
+    for (const oracle::Row &row : oracle::CheckedRows)
+        EXPECT_EQ(board.ReadText(row.button), "None") << row.button;
     for (const char *box : {"Edit1", "Edit8", "Memo1", "Memo4"})
         EXPECT_EQ(board.ReadText(box), "") << box;
 }
@@ -202,14 +195,15 @@ TEST(DealTest, drawsPassByPassInRowOrderLeftmostFirst)
         expectedTexts[label] += drill::Digits[expectedRanges.size() % n];
         expectedRanges.push_back(n);
     };
-    for (int pass = 0; pass < 5; ++pass) {
-        for (const auto &[label, n] : {std::pair{"Label5", 16}, {"Label6", 16}, {"Label7", 8},
-                                       {"Label8", 8}, {"Label11", 10}, {"Label12", 10}})
-            draw(label, n);
-    }
-    for (int pass = 0; pass < 15; ++pass) {
-        for (const char *label : {"Label13", "Label14", "Label18"})
-            draw(label, 2);
+    // The rows dealt the level's digit count come first, then the binary
+    // rows, dealt three times as long.
+    for (const int lengthFactor : {1, 3}) {
+        for (int pass = 0; pass < 5 * lengthFactor; ++pass) {
+            for (const oracle::Row &row : oracle::Rows) {
+                if (row.lengthFactor == lengthFactor)
+                    draw(std::string(row.exercise), row.base);
+            }
+        }
     }
     EXPECT_EQ(random.ranges, expectedRanges);
     for (const auto &[label, text] : expectedTexts)
@@ -473,8 +467,8 @@ TEST(AdvanceTest, raisesLevelClearsMarksAndDealsLonger)
     EXPECT_EQ(random.seeds, 1);
     EXPECT_EQ(drill.DigitCount(), 10);
     expected["Label21"] = "2";
-    for (const std::string_view button : drill::MarkButtons)
-        expected[std::string(button)] = "None";
+    for (const oracle::Row &row : oracle::CheckedRows)
+        expected[std::string(row.button)] = "None";
     for (const drill::Row &row : drill::Rows) {
         const std::string text = board.ReadText(row.exercise);
         EXPECT_EQ(text.size(), 10u * row.lengthFactor) << row.exercise;
@@ -671,7 +665,8 @@ TEST(HeardTest, tooltipsAndDescriptionsStopAtWhatIsShown)
     EXPECT_EQ(later.State().exercises.back().size(), 15u * 560);
     EXPECT_EQ(longer.ReadText("Label18"), later.State().exercises.back().substr(0, drill::ShownBytes));
     EXPECT_EQ(longer.ToolTip("Label18"), longer.ReadText("Label18"));
-    EXPECT_EQ(longer.Description("Edit6"), later.State().exercises[7].substr(0, drill::ShownBytes));
+    const auto binaryToDecimal = static_cast<std::size_t>(BinaryToDecimal - oracle::Rows.data());
+    EXPECT_EQ(longer.Description("Edit6"), later.State().exercises[binaryToDecimal].substr(0, drill::ShownBytes));
     later.Click("Button1");
     ASSERT_GT(later.State().lastCheck->exerciseBits.size(), drill::ShownBytes);
     EXPECT_EQ(longer.ToolTip("Label19"), later.State().lastCheck->exerciseBits.substr(0, drill::ShownBytes));
@@ -741,6 +736,10 @@ TEST(RestoreTest, aKeptBoardComesBackAsItWasAndPlaysOn)
     EXPECT_EQ(board.ReadText("Label21"), "3");
     EXPECT_EQ(board.ReadText("Label5"), std::string(15, '0'));
 }
+
+constexpr const char *EarlierRowsNote =
+    "a board of an earlier form is taken only while the drill deals the nine rows of its day (EarlierRows in "
+    "drill/Kept.cpp); with other rows it is dealt anew, and the tests of the earlier forms say so";
 
 // The controls as the two earlier forms named them, row by row, whatever
 // the layout calls them now.
@@ -817,7 +816,7 @@ TEST_P(EarlierFormTest, comesBackOrIsRefusedWhole)
 
     Dealt dealt;
     const auto before = Snapshot(dealt.board);
-    ASSERT_EQ(dealt.drill.Restore(kept), form.taken);
+    ASSERT_EQ(dealt.drill.Restore(kept), form.taken) << EarlierRowsNote;
     const auto restored = Snapshot(dealt.board);
     if (!form.taken) {
         EXPECT_EQ(restored, before);
@@ -948,7 +947,7 @@ TEST(RestoreTest, theFuzzSeedsOfTheEarlierFormsAreTakenOrRefusedAsMeant)
         SCOPED_TRACE(name);
         ASSERT_TRUE(taken.contains(name)) << "a new seed is added here, as taken or refused";
         Dealt dealt;
-        EXPECT_EQ(dealt.drill.Restore(kept), taken.at(name));
+        EXPECT_EQ(dealt.drill.Restore(kept), taken.at(name)) << EarlierRowsNote;
     }
 }
 
@@ -1041,8 +1040,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreRefusalCase{"answerWithAnOverlongSlash", WithText("answer 1", "\xc0\xaf")},
         RestoreRefusalCase{"answerWithASurrogate", WithText("answer 3", "\xed\xa0\x80")},
         RestoreRefusalCase{"answerCutInsideACharacter", WithText("answer 5", "\xd0")},
-        RestoreRefusalCase{"answerBitsMadeOfTheRowWithoutABox", WithMadeOf("9")},
-        RestoreRefusalCase{"answerBitsMadeOfARowPastTheLast", WithMadeOf("10")},
+        RestoreRefusalCase{"answerBitsMadeOfTheRowWithoutABox", WithMadeOf(std::to_string(oracle::Rows.size()))},
+        RestoreRefusalCase{"answerBitsMadeOfARowPastTheLast", WithMadeOf(std::to_string(oracle::Rows.size() + 1))},
         RestoreRefusalCase{"answerBitsMadeOfARowWithALeadingZero", WithMadeOf("06")},
         RestoreRefusalCase{"answerBitsMadeOfNothing", WithMadeOf(" ")},
         RestoreRefusalCase{"answerBitsMadeOfAControl", WithMadeOf("Edit8")},
