@@ -509,7 +509,7 @@ TEST(ClickTest, onlyButtonsOfTheBoardDoAnything)
     AnswerAllRight(board, drill);
     const auto before = Snapshot(board);
     const std::size_t told = board.Announcements().size();
-    for (const char *control : {"", "Edit1", "Label5", "Memo1", "Button10", "button1", "Button1 "})
+    for (const char *control : {"", "Edit1", "Label5", "Memo1", "Button0", "button1", "Button1 "})
         drill.Click(control);
     EXPECT_EQ(Snapshot(board), before);
     EXPECT_EQ(board.Announcements().size(), told);
