@@ -5,7 +5,6 @@
 
 #include "Bits.h"
 #include "Board.h"
-#include "Kept.h"
 #include "Random.h"
 #include "Room.h"
 #include "Shown.h"

@@ -290,7 +290,7 @@ TEST_P(CheckTest, showsBothBitStringsAndMarksOnlyAnAgreement)
     const CheckCase &check = GetParam();
     const oracle::Row &row = *check.row;
     MemoryBoard board;
-    drill::DealingRandom random(drill::Exercises{{row.exercise, check.exercise}});
+    DealingRandom random(Exercises{{row.exercise, check.exercise}});
     Drill drill(board, random);
     drill.FormCreate();
     ASSERT_EQ(board.ReadText(row.exercise), check.exercise);
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(MillionCharacters, CheckTest, testing::Values(
 TEST(CheckTest, wrongAnswerKeepsMark)
 {
     MemoryBoard board;
-    drill::DealingRandom random(drill::Exercises{{"Label5", "0001f"}});
+    DealingRandom random(Exercises{{"Label5", "0001f"}});
     Drill drill(board, random);
     drill.FormCreate();
     Answer(board, drill, *HexToOctal, "37");
