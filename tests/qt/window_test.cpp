@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSize>
 #include <QStringList>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -94,6 +95,23 @@ std::vector<Placement> ReadLayout()
     if (xml.hasError() || layout.empty())
         qFatal("Unit1.ui: %s", qPrintable(xml.errorString()));
     return layout;
+}
+
+// The window's own size, as Unit1.ui gives it: its first rectangle.
+QSize DesignedSize()
+{
+    QFile file(QStringLiteral(":/Unit1.ui"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Unit1.ui is not among the test's resources");
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd() && !(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("rect"))) {
+    }
+    std::map<QString, int> rect;
+    while (xml.readNextStartElement())
+        rect[xml.name().toString()] = xml.readElementText().toInt();
+    if (xml.hasError() || rect["width"] <= 0 || rect["height"] <= 0)
+        qFatal("Unit1.ui gives the window no size");
+    return QSize(rect["width"], rect["height"]);
 }
 
 // The window's tab order, as Unit1.ui gives it.
@@ -359,7 +377,8 @@ void WindowTest::hasEveryNamedControl()
 void WindowTest::startsWithDealtExercisesAndLayoutTexts()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Системы счисления"));
-    QCOMPARE(form->frameGeometry(), QRect(190, 105, 700, 517));
+    // Its outer frame is the layout's size, where a Delphi form's is.
+    QCOMPARE(form->frameGeometry(), QRect(QPoint(190, 105), DesignedSize()));
     const QFontInfo font(form->font());
     QVERIFY2(LayoutFamilies().contains(font.family()), qPrintable(font.family()));
     QVERIFY(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Cyrillic));
