@@ -69,13 +69,17 @@ started+=("$program")
 if ! wait_for_window; then
     fail "no window titled Системы счисления: $(tail -n 5 "$workdir/program.log")"
 else
+    # Its outer frame is the layout's size, where a Delphi form's is.
+    expected="190,105 $(/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as tree
+rect = tree.parse(sys.argv[1]).getroot().find("widget/property/rect")
+print("%sx%s" % (rect.findtext("width"), rect.findtext("height")))' "$here/../../qt/Unit1.ui")"
     # Wine frames the window a moment after it shows; on a busy machine, many moments.
     deadline=$((SECONDS + UP_CEILING))
-    until frame=$("${wine[@]}" "$window_frame" | tr -d '\r') && [ "$frame" = "190,105 700x517" ] ||
+    until frame=$("${wine[@]}" "$window_frame" | tr -d '\r') && [ "$frame" = "$expected" ] ||
             [ $SECONDS -ge $deadline ]; do
         sleep 0.5
     done
-    [ "$frame" = "190,105 700x517" ] || fail "window's frame, as Windows has it, at $frame, not 190,105 700x517"
+    [ "$frame" = "$expected" ] || fail "window's frame, as Windows has it, at $frame, not $expected"
     answer_in_window 1234 "$screenshot"
     kill -0 "$program" 2>/dev/null || fail "the program ended after an answer and Return"
 fi
