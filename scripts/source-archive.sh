@@ -21,14 +21,17 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
     files() { git ls-files -z --cached; }
 else
     epoch=${SOURCE_DATE_EPOCH:-$(stat -c %Y CMakeLists.txt)}
-    files() { find . \( -path ./build -o -name .git \) -prune -o -type f -printf '%P\0'; }
+    files() { find . \( -path ./build -o -name .git -o -name __pycache__ \) -prune -o -type f -printf '%P\0'; }
 fi
 work=$(mktemp "$out.XXXXXX")
 trap 'rm -f "$work"' EXIT
-# A file deleted but not yet committed is no longer a source.
+# A file deleted but not yet committed is no longer a source. tar sorts
+# only the names it finds itself, not those it is given: they are sorted
+# here, bytewise, so that a clone and an unpacked archive, on any file
+# system, give the same order.
 files | while IFS= read -r -d '' file; do
     if [ -f "$file" ]; then printf '%s\0' "$file"; fi
-done | tar --null --files-from=- --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
+done | LC_ALL=C sort -z | tar --null --files-from=- --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" \
     --mode='u=rwX,go=rX' --transform="s|^|$folder/|" --create --file=- | gzip -9n >"$work"
 if cmp -s "$work" "$out"; then
     exit 0
