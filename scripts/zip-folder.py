@@ -29,7 +29,9 @@ def main(folder, name, out, epoch):
             info = zipfile.ZipInfo(entry, stamp)
             info.compress_type = zipfile.ZIP_DEFLATED
             info.create_system = 3
-            info.external_attr = (0o100755 if os.access(path, os.X_OK) else 0o100644) << 16
+            # The file's own mode bits, not what the mount allows.
+            executable = os.stat(path).st_mode & 0o111
+            info.external_attr = (0o100755 if executable else 0o100644) << 16
             with open(path, "rb") as file:
                 archive.writestr(info, file.read())
     os.replace(out + ".part", out)

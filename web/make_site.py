@@ -655,6 +655,23 @@ def main(source_dir, facts_file, glue_file, wasm_file, gmp_prefix, sources_file,
     write_worker(out, source_dir, ["./", "index.html", *named.values(), "manifest.webmanifest", "icon.svg",
                                    *licences], sorted(named.values()))
     write_single_file(out, title, body, css, glue, app, wasm, license_texts, archive, ids)
+    settle(out, os.environ.get("SOURCE_DATE_EPOCH"))
+
+
+def settle(out, epoch):
+    """Every file 0644 and every folder 0755, whatever the builder's umask,
+    so that any web server can read a copy that keeps the modes (cp -a,
+    rsync -a); and, where the build gives it, the sources' time on each, so
+    that a server gives two builds of the same sources the same ETags."""
+    for directory, folders, files in os.walk(out, topdown=False):
+        for file in files:
+            path = os.path.join(directory, file)
+            os.chmod(path, 0o644)
+            if epoch:
+                os.utime(path, (int(epoch), int(epoch)))
+        os.chmod(directory, 0o755)
+        if epoch:
+            os.utime(directory, (int(epoch), int(epoch)))
 
 
 if __name__ == "__main__":
