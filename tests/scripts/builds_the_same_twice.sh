@@ -2,19 +2,27 @@
 # SPDX-FileCopyrightText: The number-systems authors
 # SPDX-License-Identifier: MIT
 # Builds what is shipped a second time, from a copy of the sources in a
-# folder of another name and length, under another umask, later, and
+# folder of another name and length, under the strictest umask, later, and
 # compares it byte for byte with the first build's. Only the target that
 # makes the artefacts is built; the caches are the first build's. Where an
 # artefact differs, says what differs: by diffoscope where it is installed,
 # else by a listing of the two.
 #
-#   builds_the_same_twice.sh SOURCE_DIR FIRST_BUILD_DIR TARGET ARTEFACT... -- CMAKE_OPTION...
+#   builds_the_same_twice.sh [--from ARCHIVE] SOURCE_DIR FIRST_BUILD_DIR TARGET ARTEFACT... -- CMAKE_OPTION...
 #
+# With --from, the second build's sources are the source archive the first
+# build made, unpacked, as a school checking a download builds them: no git,
+# another file system's order.
 # An artefact is a file or a folder of the first build, given as FIRST or as
 # FIRST=SECOND, where SECOND is its place in the second build; @BUILD@ in
 # SECOND or in an option stands for the second build's folder, and an option
 # =NAME is the first build's cache variable NAME, as it has it.
 set -euo pipefail
+archive=
+if [ "${1:-}" = --from ]; then
+    archive=$(realpath "$2")
+    shift 2
+fi
 source=$(realpath "$1")
 first=$(realpath "$2")
 target=$3
@@ -40,15 +48,21 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 copy=$work/sources-of-the-second-build
 second=$work/second-build-in-a-longer-folder
 mkdir -p "$copy"
-# The files of the first build's sources, committed or not, and their
-# history, whose last commit dates what is built; extracted under the
-# second umask.
-umask 027
-(cd "$source" && { git ls-files -z --cached | while IFS= read -r -d '' file; do
-    if [ -f "$file" ]; then printf '%s\0' "$file"; fi
-done; find .git -print0; } | tar --null --no-recursion --files-from=- -cf -) |
-    tar -C "$copy" --no-same-permissions -xf -
-echo "second build: $second, from $copy, umask $(umask), $(date -u +%T)"
+umask 077
+if [ -n "$archive" ]; then
+    # The archive's one folder, whatever it is named; its files in the order
+    # the unpacking gave them, which the build must not depend on.
+    tar -C "$copy" --no-same-permissions --strip-components=1 -xzf "$archive"
+else
+    # The files of the first build's sources, committed or not, and their
+    # history, whose last commit dates what is built; extracted under the
+    # second umask.
+    (cd "$source" && { git ls-files -z --cached | while IFS= read -r -d '' file; do
+        if [ -f "$file" ]; then printf '%s\0' "$file"; fi
+    done; find .git -print0; } | tar --null --no-recursion --files-from=- -cf -) |
+        tar -C "$copy" --no-same-permissions -xf -
+fi
+echo "second build: $second, from ${archive:+the source archive unpacked in }$copy, umask $(umask), $(date -u +%T)"
 options=("${options[@]//@BUILD@/$second}")
 cmake -S "$copy" -B "$second" "${options[@]}" >"$work/configure.log" ||
     { cat "$work/configure.log"; echo "FAIL: the second build cannot be configured"; exit 1; }
