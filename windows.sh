@@ -8,6 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 ensure_packages "${WINDOWS_PACKAGES[@]}"
+wine=yes
+if available wine; then
+    ensure_packages "${WINE_PACKAGES[@]}"
+else
+    wine=
+fi
 
 deps=$(built_libraries windows/build-deps.sh "Qt and GMP for Windows")
 # Qt's folder, GMP's, then the options for the build machine's Qt tools.
@@ -18,5 +24,11 @@ forget_other_libraries "$build" "${deps[0]};${deps[1]}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${deps[0]};${deps[1]}" "${deps[@]:2}"
 cmake --build "$build" -j "$(nproc)" --target all windows-packages
+if [ -z "$wine" ]; then
+    ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz
+    echo "This Debian release has no Wine (the package wine has no installation candidate): the installer" \
+        "and the zip above are built, but the Windows tests, which run under Wine, did not run." >&2
+    exit 3
+fi
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz

@@ -21,8 +21,10 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libbenchmark-dev libboost-dev c
 # under Wine, whose fonts the window uses there; Python reads the program's
 # version resource.
 WINDOWS_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-                  qt6-base-dev googletest libboost-dev librsvg2-bin icoutils nsis python3
-                  wine wine64 fonts-wine xvfb xdotool x11-utils x11-apps netpbm)
+                  qt6-base-dev googletest libboost-dev librsvg2-bin icoutils nsis python3)
+# What runs the Windows tests, which a release may lack (Debian 14 has no
+# Wine for now): there windows.sh builds the installer and the zip only.
+WINE_PACKAGES=(wine wine64 fonts-wine xvfb xdotool x11-utils x11-apps netpbm)
 
 # web.sh builds GMP from Debian's source package and the drill with
 # emscripten (Node runs the drill's tests), makes the icons, and tests the page
@@ -38,6 +40,16 @@ WEB_PACKAGES=(cmake ninja-build dpkg-dev m4 gcc libc6-dev emscripten nodejs goog
 # would; web.sh unpacks it into the cache rather than installing it, which
 # would start a web server of the system's on port 80.
 WEB_UNPACKED_PACKAGES=(nginx nginx-common)
+
+# The tests import Python modules from the source tree, where Python would
+# otherwise leave its caches.
+export PYTHONDONTWRITEBYTECODE=1
+
+# available PACKAGE: whether the package is installed or this release has it.
+available() {
+    dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed ||
+        grep -q 'Candidate: [^(]' <<<"$(apt-cache policy "$1" 2>/dev/null)"
+}
 
 # ensure_packages PACKAGE...: installs those not installed. A package given
 # as A|B is there when either is, and is installed as the first of them
