@@ -25,9 +25,12 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERR
     -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${deps[0]};${deps[1]}" "${deps[@]:2}"
 cmake --build "$build" -j "$(nproc)" --target all windows-packages
 if [ -z "$wine" ]; then
+    # What needs no Wine still runs: the packages are the same built again.
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R '^windows_packages_(build|are_the_same)'
     ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz
     echo "This Debian release has no Wine (the package wine has no installation candidate): the installer" \
-        "and the zip above are built, but the Windows tests, which run under Wine, did not run." >&2
+        "and the zip above are built, and the same built again, but the Windows tests, which run under" \
+        "Wine, did not run." >&2
     exit 3
 fi
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
