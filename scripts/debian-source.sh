@@ -7,6 +7,10 @@
 # releases, options or compilers sit side by side in one cache.
 #
 # Before use: set -euo pipefail, and call debian_sources CACHE_DIR.
+
+# A build runs inside $(...), where bash otherwise drops set -e: a failed
+# step would be built on, and the half-made folder marked complete.
+shopt -s inherit_errexit
 . "$(dirname "${BASH_SOURCE[0]}")/apt-sources.sh"
 jobs=$(nproc)
 
