@@ -55,7 +55,9 @@ QT_OPTIONS=(
 QT_INSTALLED_AS=/number-systems/qt
 # What the cache key holds of how Qt names folders, besides its options.
 QT_NAMES=("installed as $QT_INSTALLED_AS" "sources mapped to qt6-base-VERSION and .")
-GMP_OPTIONS=(--host=$triple --disable-shared --enable-static)
+# GCC reads C as C23 from version 15 on, where some of the tests in GMP's
+# configure no longer compile; GMP is written in C17.
+GMP_OPTIONS=(--host=$triple --disable-shared --enable-static "CC=$triple-gcc -std=gnu17")
 GMP_CONFIGURE=()
 GMP_MAKE=()
 
