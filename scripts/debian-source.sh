@@ -54,7 +54,9 @@ apt_locked() {
 
 # source_version PACKAGE: the newest version of the source package.
 source_version() {
-    apt_locked apt-cache "${apt_options[@]}" showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
+    # None, where the release has no such source: the caller says so.
+    { apt_locked apt-cache "${apt_options[@]}" showsrc "$1" 2>/dev/null || true; } |
+        sed -n 's/^Version: //p' | sort -V | tail -1
 }
 
 # logged LOG COMMAND...: runs one step of a build with its output in LOG; a
