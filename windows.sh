@@ -8,11 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/packages.sh
 ensure_packages "${WINDOWS_PACKAGES[@]}"
-wine=yes
+wine=ON
 if available wine; then
     ensure_packages "${WINE_PACKAGES[@]}"
 else
-    wine=
+    wine=OFF
 fi
 
 deps=$(built_libraries windows/build-deps.sh "Qt and GMP for Windows")
@@ -22,16 +22,15 @@ mapfile -t deps <<<"$deps"
 build=build/windows
 forget_other_libraries "$build" "${deps[0]};${deps[1]}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNUMBER_SYSTEMS_WERROR=ON \
-    -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${deps[0]};${deps[1]}" "${deps[@]:2}"
+    -DCMAKE_TOOLCHAIN_FILE=windows/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=${deps[0]};${deps[1]}" "${deps[@]:2}" \
+    -DNUMBER_SYSTEMS_WINE=$wine
 cmake --build "$build" -j "$(nproc)" --target all windows-packages
-if [ -z "$wine" ]; then
-    # What needs no Wine still runs: the packages are the same built again.
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R '^windows_packages_(build|are_the_same)'
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+if [ "$wine" = OFF ]; then
     ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz
     echo "This Debian release has no Wine (the package wine has no installation candidate): the installer" \
         "and the zip above are built, and the same built again, but the Windows tests, which run under" \
         "Wine, did not run." >&2
     exit 3
 fi
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 ls -l "$build"/number-systems-*-win64.* "$build"/number-systems-*-source.tar.gz
