@@ -87,6 +87,11 @@ differences() {
     esac
 }
 
+# Each file and folder under a folder, with its mode and time.
+entries() {
+    (cd "$1" && find . -printf '%m %T@ %P\n' | sort -k3)
+}
+
 status=0
 for artefact in "${artefacts[@]}"; do
     one=${artefact%%=*}
@@ -98,6 +103,12 @@ for artefact in "${artefacts[@]}"; do
     fi
     if [ ! -e "$two" ]; then
         echo "FAIL: the second build made no $two"
+        status=1
+    elif [ -d "$one" ] && ! diff <(entries "$one") <(entries "$two") >"$work/entries"; then
+        # A site is copied to its server with its modes and times (cp -a,
+        # rsync -a): they are part of what is shipped.
+        echo "FAIL: ${one#"$first"/}/ differs between the two builds in its modes or times (mode, seconds, name):"
+        head -n 20 "$work/entries"
         status=1
     elif diff -r -q "$one" "$two" >"$work/differ"; then
         if [ -d "$one" ]; then
