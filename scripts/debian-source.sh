@@ -153,9 +153,14 @@ keep_notices() {
 
 # build_gmp PREFIX VERSION SOURCE WORK: GMP configured with GMP_OPTIONS, its
 # configure run under GMP_CONFIGURE... and its make under GMP_MAKE... (a
-# cross compiler's wrappers, or nothing), for cached_build.
+# cross compiler's wrappers, or nothing), for cached_build. Where GMP_MPARAM
+# names a file, it takes the place of GMP's generic thresholds, which a host
+# GMP knows nothing of is built with.
 build_gmp() {
     local prefix=$1 source=$3 work=$4
+    if [ -n "${GMP_MPARAM:-}" ]; then
+        cp "$GMP_MPARAM" "$source/mpn/generic/gmp-mparam.h"
+    fi
     # Debian's source leaves out the manual; so does the build.
     sed -i 's/^\(SUBDIRS = .*\) doc\b/\1/' "$source/Makefile.in"
     sed -i 's| doc/Makefile||' "$source/configure"

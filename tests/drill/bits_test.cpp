@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
-
 #include <random>
 #include <string>
+
+// GMP's thresholds for WebAssembly, as its build there takes them in place
+// of its generic ones: on both sides of each, the conversion runs another
+// algorithm, which the tests under Node run against the oracle.
+#include GMP_WASM_THRESHOLDS
 
 using drill::BinToBits;
 using drill::DecToBits;
@@ -135,6 +140,59 @@ INSTANTIATE_TEST_SUITE_P(Oracle, ExpansionOracleTest, testing::Values(
     OracleCase{"decHundredsOfThousandsOfDigits", DecToBits, "0123456789", 10, 300000, 3},
     OracleCase{"decMostlyZeros", DecToBits, "0000000001", 10, 2000, 100},
     OracleCase{"decMostlyNines", DecToBits, "9999999990", 10, 2000, 100}),
+    named::ByName);
+
+struct ThresholdCase
+{
+    const char *name;
+    std::size_t digits;
+};
+
+class DecimalThresholdTest : public testing::TestWithParam<ThresholdCase>
+{
+};
+
+TEST_P(DecimalThresholdTest, agreesWithOracleOnEitherSide)
+{
+    std::mt19937_64 engine(20270103);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string random(GetParam().digits, '0');
+    for (char &c : random)
+        c = static_cast<char>('0' + digit(engine));
+    random.front() = '1';
+    // Nines carry through every limb of every product.
+    for (const std::string &text : {random, std::string(GetParam().digits, '9')})
+        ASSERT_EQ(DecToBits(text), oracle::Write(*oracle::Read(text, 10), 2)) << text.size() << " digits";
+}
+
+// mpn_set_str splits a number of n digits in halves and multiplies the high
+// one by a power of ten of n/2 digits, which it made by squaring one of n/4:
+// so a product of k limbs comes with about 2k limbs' worth of digits, and a
+// square of k limbs with 4k. Its own thresholds count digits.
+constexpr double DigitsPerLimb = 64 * 0.30102999566398120;
+constexpr double Product = 2 * DigitsPerLimb;
+constexpr double Square = 4 * DigitsPerLimb;
+constexpr double Digit = 1;
+
+#define EITHER_SIDE(threshold, unit) \
+    ThresholdCase{#threshold "_below", static_cast<std::size_t>((threshold) * (unit) * 0.9) + 1}, \
+    ThresholdCase{#threshold "_above", static_cast<std::size_t>((threshold) * (unit) * 1.1) + 1}
+
+INSTANTIATE_TEST_SUITE_P(Tuned, DecimalThresholdTest, testing::Values(
+    EITHER_SIDE(SET_STR_DC_THRESHOLD, Digit),
+    EITHER_SIDE(SET_STR_PRECOMPUTE_THRESHOLD, Digit),
+    EITHER_SIDE(MUL_TOOM22_THRESHOLD, Product),
+    EITHER_SIDE(MUL_TOOM33_THRESHOLD, Product),
+    EITHER_SIDE(MUL_TOOM44_THRESHOLD, Product),
+    EITHER_SIDE(MUL_TOOM6H_THRESHOLD, Product),
+    EITHER_SIDE(MUL_TOOM8H_THRESHOLD, Product),
+    EITHER_SIDE(MUL_FFT_THRESHOLD, Product),
+    EITHER_SIDE(SQR_TOOM2_THRESHOLD, Square),
+    EITHER_SIDE(SQR_TOOM3_THRESHOLD, Square),
+    EITHER_SIDE(SQR_TOOM4_THRESHOLD, Square),
+    EITHER_SIDE(SQR_TOOM6_THRESHOLD, Square),
+    EITHER_SIDE(SQR_TOOM8_THRESHOLD, Square),
+    EITHER_SIDE(SQR_FFT_THRESHOLD, Square)),
     named::ByName);
 
 } // namespace
