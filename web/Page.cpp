@@ -138,7 +138,7 @@ void KeepWhatFits(Page &page)
 
 extern "C" {
 
-// After every change the learner makes in a box.
+// After every change the learner makes in a box, and after a click.
 EMSCRIPTEN_KEEPALIVE void Keep()
 {
     if (page)
@@ -176,13 +176,13 @@ EMSCRIPTEN_KEEPALIVE void Reshow()
     page->board.LayOut();
 }
 
-// A button by its number among the page's controls (PageBoard.h).
+// A button by its number among the page's controls (PageBoard.h). The
+// page's script keeps the board after it (app.js), once the result is shown.
 EMSCRIPTEN_KEEPALIVE void Click(int control)
 {
     if (page) {
         page->session.Click(page->board.Name(control));
         page->board.LayOut();
-        Keep();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -34,17 +35,24 @@ EM_JS(int, page_find, (const char *id, std::size_t length, const char *tags), {
     return kind;
 });
 
-// The length of a text that page_take_text then copies: the element's
-// property `where` names, as page_write's.
-EM_JS(std::size_t, page_text_length, (int control, const char *where), {
-    const element = Module['controls'][control];
-    Module['taken'] = (Module['encoder'] = Module['encoder'] || new TextEncoder()).encode(element[UTF8ToString(where)]);
+// The length in UTF-16 units of a text that page_take_text then writes:
+// the element's property `where` names, as page_write's.
+EM_JS(std::size_t, page_text_units, (int control, const char *where), {
+    Module['taken'] = Module['controls'][control][UTF8ToString(where)];
     return Module['taken'].length;
 });
 
-EM_JS(void, page_take_text, (char *out), {
-    HEAPU8.set(Module['taken'], out);
+// Writes that text in UTF-8 straight into the room given, as a pasted
+// answer is a million characters and more; gives its length, or SIZE_MAX
+// where it needs more room.
+EM_JS(std::size_t, page_take_text, (char *out, std::size_t room), {
+    const text = Module['taken'];
+    const done = (Module['encoder'] = Module['encoder'] || new TextEncoder()).encodeInto(
+        text, HEAPU8.subarray(out, out + room));
+    if (done.read < text.length)
+        return -1;
     Module['taken'] = null;
+    return done.written;
 });
 
 // Writes a text where `where` says: the element's property "textContent" or
@@ -235,8 +243,16 @@ std::string PageBoard::ReadText(std::string_view control) const
         return {};
     const Control &target = found->second;
     const bool typed = target.kind == Kind::Box || target.kind == Kind::Memo;
-    std::string text(page_text_length(target.number, typed ? Value : TextContent), '\0');
-    page_take_text(text.data());
+    // Room for a byte a unit first, as answers are mostly digits; a unit
+    // takes three bytes at most.
+    const std::size_t units = page_text_units(target.number, typed ? Value : TextContent);
+    std::string text(units, '\0');
+    std::size_t length = page_take_text(text.data(), text.size());
+    if (length == SIZE_MAX) {
+        text.assign(3 * units, '\0');
+        length = page_take_text(text.data(), text.size());
+    }
+    text.resize(length);
     return text;
 }
 

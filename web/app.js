@@ -105,8 +105,7 @@
             }
             const drill = entries(module);
             drill.deal();
-            wire(page, drill);
-            keepTheBoard(page, drill);
+            wire(page, drill, keepTheBoard(page, drill));
             delete page.board.dataset.loading;
             layOut(page, drill);
             performance.mark('dealt');
@@ -199,7 +198,7 @@
 
     // Wiring.
 
-    function wire(page, drill) {
+    function wire(page, drill, keeper) {
         const level = page.board.querySelector('.level');
         drill.controls().forEach((button, number) => {
             if (button.tagName !== 'BUTTON')
@@ -209,6 +208,7 @@
                     return;
                 const before = level.textContent;
                 drill.click(number);
+                keeper.afterFrame();
                 // After an advance, where the page reflows, the new exercises
                 // lie far above "Далее": the view goes back to the level and
                 // the first row. The focus stays; screen readers hear the level.
@@ -248,12 +248,27 @@
     // Keeping the board.
 
     function keepTheBoard(page, drill) {
-        // The tab keeps the board at every change: the drill's own at a
-        // click, the learner's in any box.
-        page.board.addEventListener('input', () => {
+        // The tab keeps the board at every change: the learner's in any box
+        // at once, the drill's at a click once the browser has shown what
+        // it did, as the tab takes a board that holds a pasted answer of a
+        // million digits slower than the drill checks it; and whatever is
+        // still to keep as the page goes out of sight or away.
+        let due = false;
+        const keep = () => {
+            due = false;
             if (!page.stopped)
                 drill.keep();
-        }, {capture: true});
+        };
+        const keepDue = () => {
+            if (due)
+                keep();
+        };
+        page.board.addEventListener('input', keep, {capture: true});
+        addEventListener('pagehide', keepDue);
+        document.addEventListener('visibilitychange', () => {
+            if (document.visibilityState === 'hidden')
+                keepDue();
+        });
         // WebKit empties the boxes that have no form memory when it shows
         // again a page it kept for the Back button, in a task of its own that
         // may come after any of the page's: while the page is kept, they
@@ -272,6 +287,14 @@
                 box.setAttribute('autocomplete', 'off');
             setTimeout(() => page.stopped || drill.reshow());
         });
+        return {
+            afterFrame() {
+                if (due)
+                    return;
+                due = true;
+                requestAnimationFrame(() => setTimeout(keepDue));
+            },
+        };
     }
 
     // Updates.

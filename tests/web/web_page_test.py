@@ -135,6 +135,8 @@ class BrowserTest(unittest.TestCase):
         """The page, loaded anew; unless fresh is false, as if in a new tab,
         without the board the tab kept of the page before."""
         if fresh:
+            # The page keeps the board after a click's frame, and as it goes.
+            self.settle()
             self.browser.script("try { sessionStorage.clear(); } catch (error) {}")
         self.browser.get(address or self.address)
         self.wait_until_dealt()
