@@ -11,7 +11,8 @@ medians:
   page with the same 42 elements and no script, from the same server;
 - DecToBits in WebAssembly against the engine's own BigInt conversion
   (where BigInt cannot hold the number, its RangeError is said);
-- a pasted million-digit answer checked on the page.
+- a pasted answer of 100,000 to 1,000,000 decimal digits checked on the
+  page, against BigInt's conversion of the same text in the same page.
 
 Usage: web_bench.py SITE_DIR WASM_BUILD_DIR SOURCE_DIR [ROUNDS [ENGINE...]]
 """
@@ -134,20 +135,31 @@ def measure(driver, address, folder):
     print("Repeat visit, navigation to exercises dealt: %.1f ms; bare page to load: %.1f ms; ratio %.2f" % (
         drill_median, bare_median, drill_median / bare_median))
 
-    # A pasted million-digit answer, checked.
+    # A pasted answer checked on the page, against BigInt's own conversion
+    # of the same text in the same page, in turn; each once first, untimed.
     driver.get(address)
     dealt(driver)
-    checks = driver.script("""
-        const box = document.getElementById('Edit2'), button = document.getElementById('Button2');
-        const times = [];
-        for (let i = 0; i < 5; ++i) {
-            box.value = '7'.repeat(1000000);
-            const started = performance.now();
-            button.click();
-            times.push(performance.now() - started);
-        }
-        return times;""")
-    print("Pasted 1,000,000-digit answer checked: %.0f ms (median of 5)" % statistics.median(checks))
+    for digits in (100000, 300000, 1000000):
+        check, own = driver.script("""
+            const digits = arguments[0];
+            const box = document.getElementById('Edit2'), button = document.getElementById('Button2');
+            const median = list => list.sort((a, b) => a - b)[2];
+            const checks = [], own = [];
+            for (let i = 0; i < 6; ++i) {
+                const text = String(1 + i) + '7'.repeat(digits - 1);
+                box.value = text;
+                let started = performance.now();
+                button.click();
+                if (i > 0)
+                    checks.push(performance.now() - started);
+                started = performance.now();
+                BigInt(text).toString(2);
+                if (i > 0)
+                    own.push(performance.now() - started);
+            }
+            return [median(checks), median(own)];""", digits)
+        print("Pasted %d-digit answer checked: %.1f ms; BigInt in the page: %.1f ms; ratio %.2f" % (
+            digits, check, own, check / own))
 
     # DecToBits against BigInt, in turn, on the same digits.
     driver.get(address + "bench.html")
