@@ -137,29 +137,41 @@ def measure(driver, address, folder):
 
     # A pasted answer checked on the page, against BigInt's own conversion
     # of the same text in the same page, in turn; each once first, untimed.
+    # The box is laid out with its new text before the click, as a paste is
+    # shown before the learner can press the button.
     driver.get(address)
     dealt(driver)
     for digits in (100000, 300000, 1000000):
-        check, own = driver.script("""
+        check, own, held = driver.script("""
             const digits = arguments[0];
             const box = document.getElementById('Edit2'), button = document.getElementById('Button2');
             const median = list => list.sort((a, b) => a - b)[2];
             const checks = [], own = [];
+            let refused = null;
             for (let i = 0; i < 6; ++i) {
                 const text = String(1 + i) + '7'.repeat(digits - 1);
                 box.value = text;
+                document.body.offsetHeight;
                 let started = performance.now();
                 button.click();
                 if (i > 0)
                     checks.push(performance.now() - started);
-                started = performance.now();
-                BigInt(text).toString(2);
-                if (i > 0)
-                    own.push(performance.now() - started);
+                try {
+                    started = performance.now();
+                    BigInt(box.value).toString(2);
+                    if (i > 0)
+                        own.push(performance.now() - started);
+                } catch (error) {
+                    refused = error.name;
+                }
             }
-            return [median(checks), median(own)];""", digits)
-        print("Pasted %d-digit answer checked: %.1f ms; BigInt in the page: %.1f ms; ratio %.2f" % (
-            digits, check, own, check / own))
+            return [median(checks), refused || median(own), box.value.length];""", digits)
+        held = "" if held == digits else " (the box holds %d characters at most)" % held
+        if isinstance(own, str):
+            print("Pasted %d-digit answer checked: %.1f ms; BigInt in the page: %s%s" % (digits, check, own, held))
+        else:
+            print("Pasted %d-digit answer checked: %.1f ms; BigInt in the page: %.1f ms; ratio %.2f%s" % (
+                digits, check, own, check / own, held))
 
     # DecToBits against BigInt, in turn, on the same digits.
     driver.get(address + "bench.html")
