@@ -898,6 +898,21 @@ class RestoreTest(BrowserTest):
                                  [row.answer for row in CHECKED_ROWS], "the focus goes where a fresh load puts it")
                 self.assert_clean_console()
 
+    def test_a_check_is_kept_though_the_page_goes_before_its_next_frame(self):
+        # The page keeps the board after a click once the result is shown,
+        # or as it goes: a reload in the same task as the click leaves it
+        # no frame between them.
+        self.open()
+        self.paste("Edit2", written(int(self.text("Label6"), 16), 10))
+        self.browser.script("window.leftByThisVisit = true;"
+                            " document.getElementById('Button2').click(); location.reload();")
+        self.assertTrue(self.wait_until(lambda: self.browser.script(
+            "const board = document.getElementById(arguments[0]);"
+            " return !window.leftByThisVisit && !board.hidden && !('loading' in board.dataset)", IDS["board"])),
+            "the page comes back")
+        self.assertEqual(self.text("Button2"), "OK", "the check came back with it")
+        self.assertEqual(self.text("Label19"), self.text("Label20"))
+
     def test_every_address_of_the_page_and_the_way_back_from_the_licences_keep_one_board(self):
         self.open(self.address + "index.html")
         self.enter("Edit2", written(int(self.text("Label6"), 16), 10))
