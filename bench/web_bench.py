@@ -55,7 +55,7 @@ def main():
     try:
         shutil.copytree(site, os.path.join(folder, "site"))
         page = open(os.path.join(folder, "site", "index.html"), encoding="utf-8").read()
-        bare = re.sub(r"<script[^>]*></script>\n", "", page).replace(" data-loading>", ">", 1)
+        bare = re.sub(r"<script\b[^>]*>.*?</script>\n", "", page, flags=re.S).replace(" data-loading>", ">", 1)
         with open(os.path.join(folder, "site", "bare.html"), "w", encoding="utf-8") as out:
             out.write(bare)
         for name in ("dec-to-bits-bench.js", "dec-to-bits-bench.wasm"):
