@@ -8,7 +8,8 @@
 'use strict';
 (() => {
     // The page names its own elements besides the controls on this script,
-    // by what each is, and the site its WebAssembly (make_site.py).
+    // by what each is, and the site its WebAssembly and where its first
+    // script leaves it compiled (make_site.py).
     const ids = document.currentScript.dataset;
     const messages = {
         browser: 'Этот браузер не может запустить программу: нужен более новый браузер.',
@@ -21,16 +22,13 @@
     };
     const fromDisk = location.protocol === 'file:' && !document.getElementById(ids.embedded);
 
-    // This script runs as soon as it has come, and asks for the WebAssembly
-    // at once; the single file carries its WebAssembly in the page itself.
+    // The site's page compiles its WebAssembly from its first script on,
+    // beside the scripts (make_site.py); the single file carries its own.
     const wasmFile = ids.wasm;
     const SELF_CHECK_WAIT = 3000;
     const RELOADED_AT = 'number-systems reloaded at';
     const RELOAD_SPACING = 3600 * 1000;
-    const early = wasmFile && !fromDisk && typeof fetch === 'function' ?
-        fetch(wasmFile, {credentials: 'same-origin'}) : null;
-    if (early)
-        early.catch(() => {});
+    const early = wasmFile && !fromDisk && self[ids.module] || null;
     if (document.readyState === 'loading')
         document.addEventListener('DOMContentLoaded', run);
     else
@@ -141,10 +139,16 @@
             return WebAssembly.instantiateStreaming(response, imports)
                 .catch(error => error instanceof TypeError ? bytes(response) : Promise.reject(error));
         };
-        // A file that cannot be had or compiled is asked for once more past
-        // the browser's cache, which may keep one a host was still writing.
-        return streamed(early || fetch(wasmFile, {credentials: 'same-origin'})).catch(error => refusedBy(page, error)
+        // What the page could not compile early it asks for again, as a
+        // host that sends WebAssembly under another type still sends it
+        // whole; a file that cannot be had or compiled, once more past the
+        // browser's cache, which may keep one a host was still writing.
+        const asked = () => streamed(fetch(wasmFile, {credentials: 'same-origin'})).catch(error => refusedBy(page, error)
             ? Promise.reject(error) : streamed(fetch(wasmFile, {credentials: 'same-origin', cache: 'reload'})));
+        if (!early)
+            return asked();
+        return early.then(module => WebAssembly.instantiate(module, imports).then(instance => ({instance, module})),
+            error => refusedBy(page, error) ? Promise.reject(error) : asked());
     }
 
     // The single file carries its WebAssembly gzipped, for the browser to inflate.

@@ -39,6 +39,9 @@ LICENSES_LINK = "Лицензии и исходный код · Licences and sou
 LOADING = "Программа загружается…"
 # The page and its WebAssembly in one file, which is what runs from a disk.
 SINGLE_FILE = "number-systems.html"
+# Where the site's page leaves its WebAssembly, compiled from its first
+# script, for app.js.
+EARLY_MODULE = "numberSystemsModule"
 # Each licence text, in the order the licence page lists them: its name in
 # the site, what it is, and where it comes from, given the source folder,
 # SOURCES.txt and GMP's notices (None: emscripten's run-time's, made here).
@@ -372,13 +375,14 @@ def print_rules(facts):
     ]
 
 
-def policy(scripts=None, styles=None):
-    """The page's Content-Security-Policy: its own files, or, for the single
-    file, its inline script and style by their hashes; WebAssembly, and
-    nothing from anywhere else."""
+def policy(scripts=None, styles=None, inline=()):
+    """The page's Content-Security-Policy: its own files and the inline
+    scripts given, or, for the single file, its inline script and style by
+    their hashes; WebAssembly, and nothing from anywhere else."""
     digest = lambda text: "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()
     if scripts is None:
-        sources = {"script-src": "'self' 'wasm-unsafe-eval'", "style-src": "'self'", "img-src": "'self' data:",
+        sources = {"script-src": " ".join(["'self'", *(digest(script) for script in inline), "'wasm-unsafe-eval'"]),
+                   "style-src": "'self'", "img-src": "'self' data:",
                    "connect-src": "'self'", "manifest-src": "'self'", "worker-src": "'self'"}
     else:
         sources = {"script-src": " ".join([digest(script) for script in scripts] + ["'wasm-unsafe-eval'"]),
@@ -539,21 +543,35 @@ def favicon_links(out):
     return links
 
 
+def head_start(wasm):
+    """The page's first script, before its style and its scripts: it asks
+    for the WebAssembly and compiles it while they come, for app.js to take
+    under the name it is given on its script. Where it cannot, app.js asks
+    itself; a page from a disk asks for nothing. A failure is app.js's to
+    report, which comes later, so this script takes it as handled."""
+    return ("self.%s = location.protocol !== 'file:' && typeof fetch === 'function' && "
+            "typeof WebAssembly === 'object' && WebAssembly.compileStreaming ? "
+            "WebAssembly.compileStreaming(fetch(%s, {credentials: 'same-origin'})) : null; "
+            "if (self.%s) self.%s.catch(() => {});"
+            % (EARLY_MODULE, json.dumps(wasm), EARLY_MODULE, EARLY_MODULE))
+
+
 def write_page(out, title, body, named, ids):
     """index.html, loading the files named by their content."""
-    head = ['<link rel="stylesheet" href="%s">' % named["style.css"],
+    early = head_start(named["number-systems.wasm"])
+    # A script after a style sheet waits for it; this one goes first. A
+    # preload of the WebAssembly would do as much for the fetch, but WebKit
+    # fetches a preloaded file again for the page's own request.
+    head = ["<script>%s</script>" % early,
+            '<link rel="stylesheet" href="%s">' % named["style.css"],
             '<link rel="manifest" href="manifest.webmanifest">',
             *favicon_links(out),
             '<script id="%s" src="%s" defer></script>' % (ids["loader"], named["number-systems.js"]),
-            # app.js asks for the WebAssembly as soon as it has come, beside
-            # the loader rather than after it: a preload would do as much,
-            # but WebKit fetches a preloaded file again for the page's own
-            # request.
-            '<script src="%s" data-wasm="%s" %s async></script>'
-            % (named["app.js"], named["number-systems.wasm"], data_attributes(ids))]
+            '<script src="%s" data-wasm="%s" data-module="%s" %s async></script>'
+            % (named["app.js"], named["number-systems.wasm"], EARLY_MODULE, data_attributes(ids))]
     # Below the board, so that at desktop widths the window's layout stays as it is.
     footer = '<footer class="licenses"><a href="licenses/index.html">%s</a></footer>' % LICENSES_LINK
-    write(os.path.join(out, "index.html"), page(title, body + "\n" + footer, head, policy()))
+    write(os.path.join(out, "index.html"), page(title, body + "\n" + footer, head, policy(inline=[early])))
 
 
 def write_licenses(out, title, source_dir, sources_file, gmp_prefix, archive_file, style_name):

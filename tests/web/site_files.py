@@ -30,7 +30,8 @@ def named(site, kind):
 
 def page_ids(site):
     """The page's own elements by what each is ("board", "announcement",
-    "message", "loader", "embedded"), as index.html names them on its script."""
+    "message", "loader", "embedded"), as index.html names them on its
+    script, and where its first script leaves the WebAssembly ("module")."""
     with open(os.path.join(site, "index.html"), encoding="utf-8") as page:
         tags = TAG.findall(page.read())
     found = [dict(DATA.findall(attributes)) for tag, attributes in tags

@@ -661,6 +661,31 @@ class PrintTest(BrowserTest):
         self.browser.screenshot(os.path.join(SCREENSHOTS, "web-%s-printed.png" % ENGINE))
 
 
+class LoadingTest(BrowserTest):
+    def test_the_webassembly_is_asked_for_once_and_compiled_from_the_pages_first_script(self):
+        self.open()
+        asked = self.browser.script("return performance.getEntriesByType('resource')"
+                                    ".filter(entry => entry.name.endsWith('.wasm')).map(entry => entry.initiatorType)")
+        self.assertEqual(asked, ["fetch"], "the page asks for its WebAssembly once")
+        compiled = self.browser.async_script(
+            "const done = arguments[arguments.length - 1];"
+            "Promise.resolve(self[arguments[0]]).then(module => done(String(module)), error => done(String(error)));",
+            IDS["module"])
+        self.assertEqual(compiled, "[object WebAssembly.Module]", "what the page's first script compiled")
+        self.assert_clean_console()
+
+    def test_a_host_that_sends_the_webassembly_under_another_type_still_deals(self):
+        class Untyped(serve.Handler):
+            extensions_map = dict(serve.Handler.extensions_map, **{".wasm": "application/octet-stream"})
+        server, address = serve.start(SITE, 0, SUB_PATH, handler=Untyped)
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        self.open(address)
+        row = ROWS[0]
+        self.assertGreater(int(self.text(row.exercise), row.base), 0, "an exercise dealt in its base")
+        self.assert_clean_console()
+
+
 class OfflineTest(BrowserTest):
     def test_after_one_visit_the_page_opens_with_the_server_stopped(self):
         self.open()
